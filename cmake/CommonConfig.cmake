@@ -1,0 +1,17 @@
+# Compiler settings shared by every target: link kelvora_common and nothing else.
+add_library(kelvora_common INTERFACE)
+target_compile_features(kelvora_common INTERFACE cxx_std_20)
+target_compile_options(kelvora_common INTERFACE
+    -Wall -Wextra -pedantic -Wnon-virtual-dtor -Wshadow)
+target_compile_definitions(kelvora_common INTERFACE
+    QT_NO_CAST_FROM_ASCII
+    QT_NO_CAST_TO_ASCII
+    QT_NO_URL_CAST_FROM_STRING
+    QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400
+    $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>
+    $<$<CONFIG:Debug>:QT_FORCE_ASSERTS>)
+target_include_directories(kelvora_common INTERFACE ${PROJECT_SOURCE_DIR})
+if(KELVORA_WARNINGS_AS_ERRORS)
+    target_compile_options(kelvora_common INTERFACE -Werror)
+endif()
