@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class frmMain;
+
+// Start-up and shutdown of the program, and its settings.
+namespace Kelvora {
+
+// The one main window.
+extern frmMain* mainForm;
+// The folder of the program's executable, ending in exactly one separator.
+extern QString appDir;
+// The number of windows open ahead of the first document window: the splash, the search
+// dialog and the main window.
+extern qint16 fixedFormCount;
+
+// Shows the splash, creates the windows that live for the whole run, applies the stored
+// geometry and shows the main window. The event loop runs the program from then on.
+void Main();
+void setAppDir();
+// Writes the settings and ends the process at once.
+void endProgram();
+
+void loadSettings();
+void saveSettings();
+
+} // namespace Kelvora

@@ -1,0 +1,78 @@
+// The settings of the module Kelvora: the main window's geometry and the buffer's height,
+// kept in the settings file from one run to the next.
+#include "app/Kelvora.h"
+#include "app/initFile.h"
+#include "platform/PictureBox.h"
+#include "platform/Program.h"
+#include "windows/main/frmMain.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace Kelvora {
+
+namespace {
+
+const QString general = u"General"_s;
+
+// A file that is missing or empty gets the header line; a file with content is left as
+// it is, header or not.
+void ensureSettingsFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && (!info.isFile() || info.size() > 0))
+        return;
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(";Kelvora initFile (beta)\r\n");
+        file.commit();
+    }
+}
+
+// A measure as the text of a single-precision number: plain digits when it is whole,
+// otherwise at most seven significant digits with the user's decimal separator.
+QString measureText(double measure)
+{
+    const float value = float(measure);
+    if (value == std::trunc(value) && std::fabs(value) < 1e15f)
+        return QString::number(qint64(value));
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'g', 7);
+}
+
+} // namespace
+
+void loadSettings()
+{
+    ensureSettingsFile(appDir + Program::exeName() + u".ini"_s);
+    const int left = iniGetInt(general, u"WindowLeft"_s, 0);
+    const int top = iniGetInt(general, u"WindowTop"_s, 0);
+    const int width = iniGetInt(general, u"WindowWidth"_s, 7000);
+    const int height = iniGetInt(general, u"WindowHeight"_s, 5000);
+    const int buffHeight = iniGetInt(general, u"BuffHeight"_s, 1500);
+    mainForm->setLeft(float(left));
+    mainForm->setTop(float(top));
+    mainForm->setWidth(float(width));
+    mainForm->setHeight(float(height));
+    mainForm->PicLog->setHeight(buffHeight);
+    mainForm->PicLog->hide();
+    mainForm->PicLog->show();
+    mainForm->p_frmResize();
+}
+
+void saveSettings()
+{
+    iniPutStr(general, u"WindowLeft"_s, measureText(mainForm->Left()));
+    iniPutStr(general, u"WindowTop"_s, measureText(mainForm->Top()));
+    iniPutStr(general, u"WindowWidth"_s, measureText(mainForm->Width()));
+    iniPutStr(general, u"WindowHeight"_s, measureText(mainForm->Height()));
+    iniPutStr(general, u"BuffHeight"_s, measureText(mainForm->PicLog->Height()));
+}
+
+} // namespace Kelvora

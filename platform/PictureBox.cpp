@@ -1,0 +1,28 @@
+#include "platform/PictureBox.h"
+
+#include "platform/Twips.h"
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
+
+double PictureBox::Height() const
+{
+    return Twips::height(this);
+}
+
+bool PictureBox::setHeight(double height)
+{
+    if (height < 0)
+        return false;
+    setFixedHeight(Twips::toPixels(height));
+    return true;
+}
+
+double PictureBox::Left() const
+{
+    return Twips::left(this);
+}
+
+double PictureBox::ScaleHeight() const
+{
+    return Twips::height(this);
+}

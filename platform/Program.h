@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+// Run-time facts about the program: its version numbers and where its executable is.
+namespace Program {
+
+int versionMajor();
+int versionMinor();
+int versionRevision();
+
+// The folder of the executable, as the platform reports it.
+QString folder();
+// The executable's file name without its extension.
+QString exeName();
+
+// Makes folder() and exeName() describe another executable path (tests use a file in a
+// temporary folder); an empty path restores the real one.
+void overrideExecutablePath(const QString& path);
+
+} // namespace Program

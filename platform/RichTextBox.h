@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPlainTextEdit>
+
+class QMimeData;
+
+// The text box of every text area: plain text only, with the operations the windows rely
+// on. Window code uses only what this class declares.
+//
+// Position model: Text() joins lines with CR LF, and every position (SelStart, SelLength,
+// Find and its start) counts the UTF-16 characters of Text() from 0, so a line break
+// counts two. Any line break set as text (CR LF, a lone CR or a lone LF) becomes one line
+// break of the box. Measures (Move, Width, Height, the right margin, mouse positions) are
+// in twips.
+class RichTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    QString Text() const;
+    // Replaces all content. On a box that holds text this is one undoable edit, so the old
+    // text comes back with one undo.
+    void setText(const QString& text);
+
+    int SelStart() const;
+    // Places the caret, with nothing selected.
+    void setSelStart(int start);
+    int SelLength() const;
+    // Selects length characters from SelStart; 0 leaves no selection.
+    void setSelLength(int length);
+    QString SelText() const;
+    void setSelText(const QString& text);
+
+    // Searches Text() from start for str, letter case respected. Selects the first match
+    // and returns its position, or returns -1. An empty str finds nothing.
+    int Find(const QString& str, int start);
+
+    // Moves the caret up to, not including, the nearest character that is a member of
+    // characterSet (negate false) or that is not (negate true): forward from the end of the
+    // selection, or backward from its start, stopping just after that character. A line
+    // break is one character here, a member when the set holds CR or LF. Without such a
+    // character the caret goes to the end or the start of the text.
+    void UpTo(const QString& characterSet, bool forward, bool negate);
+    // Extends the selection over the characters that are members of characterSet (negate
+    // false) or that are not (negate true): forward from its end or backward from its start.
+    void Span(const QString& characterSet, bool forward, bool negate);
+
+    // Reads a code page 932 file into the box and starts a fresh undo history. On failure
+    // the box keeps its text and *error says why, naming the path.
+    bool LoadFile(const QString& path, QString* error = nullptr);
+    // Writes Text() as code page 932 (fileType 1: plain text), replacing the file
+    // atomically. A character the code page cannot hold refuses the save and the file
+    // stays as it was; *error names the character and its line.
+    bool SaveFile(const QString& path, int fileType, QString* error = nullptr);
+
+    // The width, from the left edge of the text, at which lines wrap; a negative width is
+    // refused.
+    bool setRightMargin(double twips);
+
+    bool Visible() const;
+    using QPlainTextEdit::setVisible;
+    bool Move(double left, double top, double width, double height);
+    double Width() const;
+    double Height() const;
+    bool setHeight(double height);
+
+signals:
+    // button and shift are bit sets: left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4.
+    void MouseDown(int button, int shift, double x, double y);
+    // Something was dropped on the box; the box itself inserts nothing.
+    void OLEDragDrop(const QMimeData* data);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int toModel(int documentPosition) const;
+    int toDocument(int modelPosition) const;
+    void select(int modelStart, int modelEnd);
+    int scan(int from, bool forward, const QString& characterSet, bool stopOnMember) const;
+    void applyRightMargin();
+
+    double m_rightMargin = 0;
+    mutable QString m_text;
+    mutable bool m_textValid = false;
+};

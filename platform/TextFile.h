@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+
+// Whole-file reading and writing of code page 932 text. Only regular files are read, so
+// a FIFO or a device can never make the program hang. Writes replace the file atomically:
+// a failed write leaves the old file whole. Each failure sets *error to a message for the
+// user that names the path and the reason.
+namespace TextFile {
+
+bool read(const QString& path, QString* text, QString* error);
+bool write(const QString& path, const QString& text, QString* error);
+
+} // namespace TextFile

@@ -1,0 +1,292 @@
+#include "windows/main/frmMain.h"
+
+#include "app/Kelvora.h"
+#include "platform/Desktop.h"
+#include "platform/Image.h"
+#include "platform/InputState.h"
+#include "platform/PictureBox.h"
+#include "platform/Program.h"
+#include "platform/RichTextBox.h"
+#include "platform/StatusBar.h"
+#include "platform/Twips.h"
+#include "platform/WindowList.h"
+#include "windows/document/frmDocument.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+frmMain::frmMain()
+{
+    setAcceptDrops(true);
+    Twips::move(this, 165, 450, 6960, 5085);
+
+    auto* client = new QWidget(this);
+    auto* column = new QVBoxLayout(client);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_documents = new QMdiArea(client);
+    m_documents->setBackground(palette().brush(QPalette::Dark));
+    column->addWidget(m_documents, 1);
+    setCentralWidget(client);
+
+    createMenus();
+    createBufferPane();
+    column->addWidget(PicLog);
+    createStatusBar();
+
+    openWindows().open(this);
+    Form_Load();
+}
+
+void frmMain::createBufferPane()
+{
+    PicLog = new PictureBox(centralWidget());
+    PicLog->setObjectName(u"PicLog"_s);
+    PicLog->setHeight(1815);
+    rtfLog = new RichTextBox(PicLog);
+    rtfLog->setObjectName(u"rtfLog"_s);
+    rtfLog->Move(120, 240, 6015, 1455);
+    imgSplitter = new Image(PicLog);
+    imgSplitter->setObjectName(u"imgSplitter"_s);
+    imgSplitter->setCursor(Qt::SizeVerCursor);
+    Twips::move(imgSplitter, 0, 0, 3030, 105);
+
+    connect(imgSplitter, &Image::MouseDown, this, &frmMain::imgSplitter_MouseDown);
+    connect(imgSplitter, &Image::MouseUp, this, &frmMain::imgSplitter_MouseUp);
+    connect(rtfLog, &RichTextBox::MouseDown, this, &frmMain::rtfLog_MouseDown);
+}
+
+void frmMain::createStatusBar()
+{
+    sbar = new StatusBar(this);
+    sbar->setObjectName(u"sbar"_s);
+    sbar->setFixedHeight(Twips::toPixels(270));
+    sbar->addPanel(u"numWins"_s, u"ウィンドウ数"_s, 1440);
+    sbar->addPanel(u"msg"_s, u"KelvoraRuns..."_s, 1440);
+    setStatusBar(sbar);
+}
+
+// ---- Load sequence and layout --------------------------------------------------------
+
+void frmMain::Form_Load()
+{
+    setCaption(Caption() + u" ver.%1.%2.%3"_s.arg(Program::versionMajor())
+                               .arg(Program::versionMinor())
+                               .arg(Program::versionRevision()));
+    setCaption(Caption() + u"(ﾟДﾟ;)"_s);
+    newDocWindow();
+    if (frmDocument* document = ActiveForm())
+        document->showMaximized();
+    Form_Resize();
+}
+
+void frmMain::p_frmResize()
+{
+    Form_Resize();
+}
+
+void frmMain::Form_Resize()
+{
+    // Each step is tried on its own: one that would set a negative size does nothing.
+    const double W = innerWidth();
+    const double H = innerHeight();
+    Twips::setLeft(imgSplitter, PicLog->Left());
+    Twips::setWidth(imgSplitter, W);
+    Twips::setHeight(imgSplitter, 100);
+    rtfLog->Move(50, 100, W - 100, H - 100);
+    rtfLog->setRightMargin(rtfLog->Width() - 200);
+    rtfLog->setHeight(PicLog->ScaleHeight() - 200);
+}
+
+double frmMain::innerWidth() const
+{
+    // A minimised frame has no inner area.
+    return isMinimized() ? 0 : Twips::fromPixels(width());
+}
+
+double frmMain::innerHeight() const
+{
+    return isMinimized() ? 0 : Twips::fromPixels(height() - menuBar()->height());
+}
+
+void frmMain::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    applyPendingOuterSize();
+    Form_Resize();
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    // Minimising and restoring change the inner area without a change of size.
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+// ---- Splitter and the buffer's context menu ------------------------------------------
+
+void frmMain::imgSplitter_MouseDown(int, int, double, double y)
+{
+    splitterStartY = float(y);
+}
+
+void frmMain::imgSplitter_MouseUp(int, int, double, double y)
+{
+    const float v = float(PicLog->Height()) + splitterStartY - float(y);
+    if (v < 500)
+        return;
+    PicLog->setHeight(v);
+    PicLog->hide();
+    PicLog->show();
+    Form_Resize();
+}
+
+void frmMain::rtfLog_MouseDown(int button, int, double, double)
+{
+    if (button == InputState::rightButton)
+        Desktop::current().popupMenu(mnuBuff, QCursor::pos());
+}
+
+// ---- Documents --------------------------------------------------------------------------
+
+void frmMain::newDocWindow()
+{
+    auto* document = new frmDocument();
+    const int number = openWindows().count() - Kelvora::fixedFormCount + 1;
+    sbar->setPanelText(u"numWins"_s, u"ウィンドウ数: %1"_s.arg(number));
+    document->setWindowTitle(u"Document %1"_s.arg(number));
+    m_documents->addSubWindow(document);
+    openWindows().open(document);
+    document->show();
+    m_documents->setActiveSubWindow(document);
+    document->parentFrm = this;
+}
+
+void frmMain::closedDocWindow()
+{
+    sbar->setPanelText(u"numWins"_s, u"ウィンドウ数: %1"_s.arg(openWindows().count() -
+                                                                 Kelvora::fixedFormCount - 1));
+}
+
+frmDocument* frmMain::ActiveForm() const
+{
+    return qobject_cast<frmDocument*>(m_documents->activeSubWindow());
+}
+
+// ---- Caption and outer geometry ----------------------------------------------------------
+
+QString frmMain::Caption() const
+{
+    return m_caption;
+}
+
+void frmMain::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    setWindowTitle(caption);
+}
+
+double frmMain::Left() const
+{
+    return Twips::fromPixels(frameGeometry().x());
+}
+
+double frmMain::Top() const
+{
+    return Twips::fromPixels(frameGeometry().y());
+}
+
+double frmMain::Width() const
+{
+    return Twips::fromPixels(frameGeometry().width());
+}
+
+double frmMain::Height() const
+{
+    return Twips::fromPixels(frameGeometry().height());
+}
+
+void frmMain::setLeft(double left)
+{
+    move(Twips::toPixels(left), pos().y());
+}
+
+void frmMain::setTop(double top)
+{
+    move(pos().x(), Twips::toPixels(top));
+}
+
+void frmMain::setWidth(double width)
+{
+    const QSize frame = frameGeometry().size() - size();
+    const int outer = Twips::toPixels(width);
+    resize(std::max(0, outer - frame.width()), height());
+    if (frame.isNull())
+        m_pendingOuterSize = QSize(outer, frameGeometry().height());
+}
+
+void frmMain::setHeight(double height)
+{
+    const QSize frame = frameGeometry().size() - size();
+    const int outer = Twips::toPixels(height);
+    resize(width(), std::max(0, outer - frame.height()));
+    if (frame.isNull())
+        m_pendingOuterSize = QSize(frameGeometry().width(), outer);
+}
+
+void frmMain::applyPendingOuterSize()
+{
+    // The outer size was set before the window manager had framed the window: once the
+    // frame is known, take it off the inner size so that the outer size is as asked.
+    const QSize frame = frameGeometry().size() - size();
+    if (m_pendingOuterSize.isEmpty() || frame.isNull() || !isVisible())
+        return;
+    const QSize inner = m_pendingOuterSize - frame;
+    m_pendingOuterSize = QSize();
+    if (!isMaximized() && !isFullScreen())
+        resize(inner.expandedTo(QSize(0, 0)));
+}
+
+void frmMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    applyPendingOuterSize();
+}
+
+void frmMain::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    applyPendingOuterSize();
+}
+
+// ---- Ending ------------------------------------------------------------------------------
+
+void frmMain::EndMe()
+{
+    Kelvora::endProgram();
+}
+
+void frmMain::mnuFileQuit_Click()
+{
+    EndMe();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // As a frame of documents does: the documents close first, each running its own close
+    // step; then the frame unloads, which ends the program.
+    m_documents->closeAllSubWindows();
+    event->accept();
+    Form_Unload();
+}
+
+void frmMain::Form_Unload()
+{
+    EndMe();
+}

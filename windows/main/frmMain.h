@@ -1,0 +1,105 @@
+#pragma once
+
+#include "windows/document/DocumentHost.h"
+
+#include <QMainWindow>
+
+class Image;
+class PictureBox;
+class QMdiArea;
+class QMenu;
+class RichTextBox;
+class StatusBar;
+class frmDocument;
+
+// The main window: a frame of document windows with the menu bar, the buffer pane along
+// its bottom and the status bar.
+class frmMain : public QMainWindow, public DocumentHost {
+    Q_OBJECT
+public:
+    // Creates and loads the frame without showing it.
+    frmMain();
+
+    // The frame's own caption (what the windowing system shows may carry the title of a
+    // maximised document after it).
+    QString Caption() const;
+    void setCaption(const QString& caption);
+
+    // The frame's outer geometry in twips, frame and caption included.
+    double Left() const;
+    double Top() const;
+    double Width() const;
+    double Height() const;
+    void setLeft(double left);
+    void setTop(double top);
+    void setWidth(double width);
+    void setHeight(double height);
+
+    // Public operations
+    void p_frmResize();
+    void newDocWindow();
+    void closedDocWindow() override;
+    void EndMe();
+    frmDocument* ActiveForm() const;
+
+    // Menus
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileNew = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuFileSep1 = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileSaveAs = nullptr;
+    QAction* mnuFileSaveAll = nullptr;
+    QAction* mnuFileSep2 = nullptr;
+    QAction* mnuFileQuit = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QList<QAction*> mnuEditXCV;
+    QAction* mnuEditSrchRep = nullptr;
+    QAction* mnuEditSep_1 = nullptr;
+    QAction* mnuEditCopyBuff = nullptr;
+    QAction* mnuEditSendLine = nullptr;
+    QMenu* mnuBuff = nullptr;
+    QAction* mnuBuffDelCrLf = nullptr;
+    QAction* mnuBuffClear = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpTarnwick = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+
+    // Controls
+    StatusBar* sbar = nullptr;
+    PictureBox* PicLog = nullptr;
+    Image* imgSplitter = nullptr;
+    RichTextBox* rtfLog = nullptr;
+
+    // Event handlers, public so that they can be driven with exact values.
+    void imgSplitter_MouseDown(int button, int shift, double x, double y);
+    void imgSplitter_MouseUp(int button, int shift, double x, double y);
+    void rtfLog_MouseDown(int button, int shift, double x, double y);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void createMenus();
+    void createBufferPane();
+    void createStatusBar();
+    void Form_Load();
+    void Form_Resize();
+    void Form_Unload();
+    void mnuFileQuit_Click();
+
+    double innerWidth() const;
+    double innerHeight() const;
+    void applyPendingOuterSize();
+
+    QMdiArea* m_documents = nullptr;
+    QString m_caption = QStringLiteral("Kelvora");
+    float splitterStartY = 0;
+    // The outer size asked for before the windowing system has told the frame's size.
+    QSize m_pendingOuterSize;
+};
