@@ -1,0 +1,31 @@
+#include "bench/Registry.h"
+#include "bench/Table.h"
+
+#include <QCoreApplication>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace {
+
+// glibc raises its mmap threshold after each large free, up to 32 MB, so buffers below that
+// size are served from warm heap pages while larger ones come fresh from the kernel and
+// pay a page fault per page. A fixed threshold serves every large buffer fresh, as the
+// baseline's large results are, so timings at different text sizes compare like for like.
+void allocateLargeBuffersFresh()
+{
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    allocateLargeBuffersFresh();
+    QCoreApplication app(argc, argv);
+    printTable(runAllMeasurements());
+    return 0;
+}
