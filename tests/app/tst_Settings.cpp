@@ -1,0 +1,145 @@
+// The settings file as start-up reads it and shutdown writes it.
+#include "platform/PictureBox.h"
+#include "platform/Twips.h"
+#include "platform/WindowList.h"
+#include "tests/support/StartedProgram.h"
+#include "windows/main/frmMain.h"
+
+#include "windows/document/frmDocument.h"
+
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QByteArray header = ";Kelvora initFile (beta)\r\n"_ba;
+
+// A measure in twips as the frame reports it back: whole pixels.
+int reported(double twips)
+{
+    return int(Twips::fromPixels(Twips::toPixels(twips)));
+}
+
+QByteArray generalSection(int left, int top, int width, int height, int buffHeight)
+{
+    return "[General]\r\nWindowLeft=%1\r\nWindowTop=%2\r\nWindowWidth=%3\r\nWindowHeight=%4\r\n"
+           "BuffHeight=%5\r\n"_ba.replace("%1", QByteArray::number(left))
+        .replace("%2", QByteArray::number(top))
+        .replace("%3", QByteArray::number(width))
+        .replace("%4", QByteArray::number(height))
+        .replace("%5", QByteArray::number(buffHeight));
+}
+
+} // namespace
+
+class tst_Settings : public QObject {
+    Q_OBJECT
+private slots:
+    void startUpMakesSureOfTheHeader_data();
+    void startUpMakesSureOfTheHeader();
+    void storedGeometryIsApplied_data();
+    void storedGeometryIsApplied();
+    void quitWritesTheFiveKeysInOrder();
+    void writingKeepsOtherLinesAndSections();
+    void closingTheFrameClosesDocumentsFirst();
+};
+
+void tst_Settings::startUpMakesSureOfTheHeader_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("first run") << QByteArray() << header;
+    QTest::newRow("empty file") << ""_ba << header;
+    QTest::newRow("content without header")
+        << "[Other]\nx=1\n"_ba << "[Other]\nx=1\n"_ba;
+    QTest::newRow("garbage bytes") << "\x81\xff\x00\x7f junk"_ba << "\x81\xff\x00\x7f junk"_ba;
+}
+
+void tst_Settings::startUpMakesSureOfTheHeader()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    StartedProgram program(before);
+    QCOMPARE(program.settingsFile(), after);
+}
+
+void tst_Settings::storedGeometryIsApplied_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QList<int>>("expected"); // left, top, width, height, buffer height
+
+    QTest::newRow("defaults") << QByteArray() << QList<int>{0, 0, 7000, 5000, 1500};
+    QTest::newRow("stored")
+        << "[General]\r\nWindowLeft=300\r\nWindowTop=150\r\nWindowWidth=9000\r\n"
+           "WindowHeight=6000\r\nBuffHeight=2000\r\n"_ba
+        << QList<int>{300, 150, 9000, 6000, 2000};
+    QTest::newRow("negative edges, other order, other case")
+        << "[general]\nbuffheight=900\nWINDOWTOP=-450\nwindowleft=-300\n"_ba
+        << QList<int>{-300, -450, 7000, 5000, 900};
+    QTest::newRow("fractions read as their integer part")
+        << "[General]\nWindowWidth=8000.9\nBuffHeight=1999.99\n"_ba
+        << QList<int>{0, 0, 8000, 5000, 1999};
+    QTest::newRow("some keys missing, others elsewhere")
+        << "[Other]\nWindowLeft=999\n[General]\nWindowTop=60\n"_ba
+        << QList<int>{0, 60, 7000, 5000, 1500};
+}
+
+void tst_Settings::storedGeometryIsApplied()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QList<int>, expected);
+    StartedProgram program(settings);
+    frmMain* frame = program.main();
+    QCOMPARE(int(frame->Left()), reported(expected[0]));
+    QCOMPARE(int(frame->Top()), reported(expected[1]));
+    QCOMPARE(int(frame->Width()), reported(expected[2]));
+    QCOMPARE(int(frame->Height()), reported(expected[3]));
+    QCOMPARE(int(frame->PicLog->Height()), reported(expected[4]));
+}
+
+void tst_Settings::quitWritesTheFiveKeysInOrder()
+{
+    StartedProgram program;
+    frmMain* frame = program.main();
+    frame->setLeft(-150);
+    frame->mnuFileQuit->trigger();
+
+    QCOMPARE(program.desktop.endProcessCalls, 1);
+    QCOMPARE(program.settingsFile(),
+             header + generalSection(-150, 0, reported(7000), reported(5000), 1500));
+}
+
+void tst_Settings::writingKeepsOtherLinesAndSections()
+{
+    const QByteArray before =
+        "; my notes\n[Other]\r\nkey=value\r\n[GENERAL]\r\nBuffHeight=900\r\nextra=1\r\n\r\n"
+        "[Last]\r\nz=\x81\x40\r\n"_ba;
+    StartedProgram program(before);
+    program.main()->EndMe();
+
+    const QByteArray expected =
+        "; my notes\n[Other]\r\nkey=value\r\n[GENERAL]\r\nBuffHeight=900\r\nextra=1\r\n"
+        "WindowLeft=0\r\nWindowTop=0\r\nWindowWidth=%w\r\nWindowHeight=%h\r\n\r\n"
+        "[Last]\r\nz=\x81\x40\r\n"_ba.replace("%w", QByteArray::number(reported(7000)))
+            .replace("%h", QByteArray::number(reported(5000)));
+    QCOMPARE(program.settingsFile(), expected);
+}
+
+void tst_Settings::closingTheFrameClosesDocumentsFirst()
+{
+    StartedProgram program;
+    frmMain* frame = program.main();
+    QPointer<QWidget> document(frame->ActiveForm());
+    QVERIFY(document);
+
+    frame->close();
+
+    QVERIFY(QTest::qWaitFor([&] { return document.isNull(); }));
+    QCOMPARE(program.desktop.endProcessCalls, 1);
+    QVERIFY(program.settingsFile().contains("BuffHeight=1500\r\n"));
+}
+
+QTEST_MAIN(tst_Settings)
+#include "tst_Settings.moc"
