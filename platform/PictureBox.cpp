@@ -2,6 +2,8 @@
 
 #include "platform/Twips.h"
 
+#include <QMouseEvent>
+
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 double PictureBox::Height() const
@@ -25,4 +27,10 @@ double PictureBox::Left() const
 double PictureBox::ScaleHeight() const
 {
     return Twips::height(this);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit DblClick();
 }

@@ -1,13 +1,24 @@
 #include "windows/document/frmDocument.h"
 
+#include "platform/Desktop.h"
+#include "platform/InputState.h"
 #include "platform/PictureBox.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
-#include "windows/document/DocumentHost.h"
+#include "windows/main/frmMain.h"
+#include "windows/search/frmReplace.h"
 
 #include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+constexpr int ctrlAlt = 6;
+constexpr int keyC = 67;
+constexpr int keyV = 86;
+} // namespace
 
 frmDocument::frmDocument()
 {
@@ -19,6 +30,32 @@ frmDocument::frmDocument()
     setWidget(m_surface);
     rtfText = new RichTextBox(m_surface);
     rtfText->Move(0, 0, 4215, 2775);
+    // Key preview: the window sees every key before its box does.
+    rtfText->installEventFilter(this);
+
+    connect(this, &QMdiSubWindow::aboutToActivate, this, &frmDocument::Form_Activate);
+    connect(m_surface, &PictureBox::DblClick, this, &frmDocument::Form_DblClick);
+    connect(rtfText, &RichTextBox::MouseDown, this, &frmDocument::rtfText_MouseDown);
+}
+
+void frmDocument::Form_Activate()
+{
+    frmReplace::instance()->TextBox = rtfText;
+}
+
+void frmDocument::Form_DblClick()
+{
+    rtfText->setVisible(!rtfText->Visible());
+}
+
+void frmDocument::Form_KeyDown(int keyCode, int shift)
+{
+    if (shift != ctrlAlt || !parentFrm)
+        return;
+    if (keyCode == keyC)
+        parentFrm->p_mnuEditSendLine();
+    else if (keyCode == keyV)
+        parentFrm->p_mnuEditSendBuff();
 }
 
 void frmDocument::Form_Resize()
@@ -29,16 +66,32 @@ void frmDocument::Form_Resize()
     rtfText->setRightMargin(rtfText->Width() - 200);
 }
 
-void frmDocument::closeEvent(QCloseEvent* event)
+void frmDocument::Form_Unload()
 {
     if (parentFrm)
         parentFrm->closedDocWindow();
+}
+
+void frmDocument::rtfText_MouseDown(int button, int, double, double)
+{
+    if (button == InputState::rightButton && parentFrm)
+        Desktop::current().popupMenu(parentFrm->mnuEdit, QCursor::pos());
+}
+
+void frmDocument::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
     QMdiSubWindow::closeEvent(event);
 }
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_surface && event->type() == QEvent::Resize)
+    if (watched == m_surface && event->type() == QEvent::Resize) {
         Form_Resize();
+    } else if (watched == rtfText && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        Form_KeyDown(key->key(), InputState::shiftValue(key->modifiers()));
+    }
+    // Nothing is swallowed: the box receives the key as usual.
     return QMdiSubWindow::eventFilter(watched, event);
 }

@@ -38,6 +38,8 @@ frmMain::frmMain()
     createBufferPane();
     column->addWidget(PicLog);
     createStatusBar();
+    connectFileCommands();
+    connectBufferCommands();
 
     openWindows().open(this);
     Form_Load();
@@ -69,6 +71,7 @@ void frmMain::createStatusBar()
     sbar->addPanel(u"numWins"_s, u"ウィンドウ数"_s, 1440);
     sbar->addPanel(u"msg"_s, u"KelvoraRuns..."_s, 1440);
     setStatusBar(sbar);
+    connect(sbar, &StatusBar::PanelClick, this, &frmMain::sbar_PanelClick);
 }
 
 // ---- Load sequence and layout --------------------------------------------------------
@@ -151,32 +154,6 @@ void frmMain::rtfLog_MouseDown(int button, int, double, double)
 {
     if (button == InputState::rightButton)
         Desktop::current().popupMenu(mnuBuff, QCursor::pos());
-}
-
-// ---- Documents --------------------------------------------------------------------------
-
-void frmMain::newDocWindow()
-{
-    auto* document = new frmDocument();
-    const int number = openWindows().count() - Kelvora::fixedFormCount + 1;
-    sbar->setPanelText(u"numWins"_s, u"ウィンドウ数: %1"_s.arg(number));
-    document->setWindowTitle(u"Document %1"_s.arg(number));
-    m_documents->addSubWindow(document);
-    openWindows().open(document);
-    document->show();
-    m_documents->setActiveSubWindow(document);
-    document->parentFrm = this;
-}
-
-void frmMain::closedDocWindow()
-{
-    sbar->setPanelText(u"numWins"_s, u"ウィンドウ数: %1"_s.arg(openWindows().count() -
-                                                                 Kelvora::fixedFormCount - 1));
-}
-
-frmDocument* frmMain::ActiveForm() const
-{
-    return qobject_cast<frmDocument*>(m_documents->activeSubWindow());
 }
 
 // ---- Caption and outer geometry ----------------------------------------------------------
@@ -270,11 +247,6 @@ void frmMain::moveEvent(QMoveEvent* event)
 void frmMain::EndMe()
 {
     Kelvora::endProgram();
-}
-
-void frmMain::mnuFileQuit_Click()
-{
-    EndMe();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "windows/document/DocumentHost.h"
-
 #include <QMainWindow>
 
 class Image;
@@ -14,7 +12,7 @@ class frmDocument;
 
 // The main window: a frame of document windows with the menu bar, the buffer pane along
 // its bottom and the status bar.
-class frmMain : public QMainWindow, public DocumentHost {
+class frmMain : public QMainWindow {
     Q_OBJECT
 public:
     // Creates and loads the frame without showing it.
@@ -38,8 +36,12 @@ public:
     // Public operations
     void p_frmResize();
     void newDocWindow();
-    void closedDocWindow() override;
+    void closedDocWindow();
     void EndMe();
+    void selLine();
+    void p_mnuEditSendLine();
+    void p_mnuEditSendBuff();
+    // The frame's active document window, or null when no document window is open.
     frmDocument* ActiveForm() const;
 
     // Menus
@@ -76,6 +78,7 @@ public:
     void imgSplitter_MouseDown(int button, int shift, double x, double y);
     void imgSplitter_MouseUp(int button, int shift, double x, double y);
     void rtfLog_MouseDown(int button, int shift, double x, double y);
+    void sbar_PanelClick(int index);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -91,7 +94,15 @@ private:
     void Form_Load();
     void Form_Resize();
     void Form_Unload();
+    void connectFileCommands();
+    void connectBufferCommands();
+    void mnuFileNew_Click();
     void mnuFileQuit_Click();
+    void mnuEditXCV_Click(int index);
+    void mnuEditCopyBuff_Click();
+    void mnuEditSendLine_Click();
+    void mnuBuffDelCrLf_Click();
+    void mnuBuffClear_Click();
 
     double innerWidth() const;
     double innerHeight() const;
@@ -100,6 +111,8 @@ private:
     QMdiArea* m_documents = nullptr;
     QString m_caption = QStringLiteral("Kelvora");
     float splitterStartY = 0;
+    // The list position, less 2, of the window the last click on the count focused.
+    qint16 focusCycle = 0;
     // The outer size asked for before the windowing system has told the frame's size.
     QSize m_pendingOuterSize;
 };

@@ -71,6 +71,4 @@ void frmMain::createMenus()
     mnuHelpTarnwick =
         addItem(mnuHelp, u"mnuHelpTarnwick"_s, u"Tarnwick"_s, QKeySequence(Qt::Key_F1));
     mnuHelpAbout = addItem(mnuHelp, u"mnuHelpAbout"_s, u"About..."_s);
-
-    connect(mnuFileQuit, &QAction::triggered, this, &frmMain::mnuFileQuit_Click);
 }

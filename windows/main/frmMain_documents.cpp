@@ -1,0 +1,60 @@
+// The frame's bookkeeping of its document windows: opening, numbering and counting them,
+// and the focus cycle on a click on the count.
+#include "app/Kelvora.h"
+#include "platform/StatusBar.h"
+#include "platform/WindowList.h"
+#include "windows/document/frmDocument.h"
+#include "windows/main/frmMain.h"
+
+#include <QMdiArea>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString countPrefix = u"ウィンドウ数: "_s;
+} // namespace
+
+void frmMain::newDocWindow()
+{
+    // The new window is not in the list yet: the count and its number include it.
+    auto* document = new frmDocument();
+    const int number = openWindows().count() - Kelvora::fixedFormCount + 1;
+    sbar->setPanelText(u"numWins"_s, countPrefix + QString::number(number));
+    document->setWindowTitle(u"Document %1"_s.arg(number));
+    m_documents->addSubWindow(document);
+    openWindows().open(document);
+    document->show();
+    m_documents->setActiveSubWindow(document);
+    document->parentFrm = this;
+}
+
+void frmMain::closedDocWindow()
+{
+    // The closing window is still in the list.
+    const int remaining = openWindows().count() - Kelvora::fixedFormCount - 1;
+    sbar->setPanelText(u"numWins"_s, countPrefix + QString::number(remaining));
+}
+
+frmDocument* frmMain::ActiveForm() const
+{
+    return qobject_cast<frmDocument*>(m_documents->activeSubWindow());
+}
+
+void frmMain::sbar_PanelClick(int index)
+{
+    // Cycles over the list from position 2: the frame, then the documents in opening order.
+    if (index != 1)
+        return;
+    const qint16 n = qint16(openWindows().count() - 2);
+    if (n < 1)
+        return;
+    focusCycle = qint16((focusCycle + 1) % n);
+    QWidget* window = openWindows().at(focusCycle + 2);
+    if (auto* document = qobject_cast<frmDocument*>(window)) {
+        m_documents->setActiveSubWindow(document);
+        document->widget()->setFocus();
+        return;
+    }
+    window->activateWindow();
+    window->setFocus();
+}
