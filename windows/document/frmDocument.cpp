@@ -5,6 +5,7 @@
 #include "platform/PictureBox.h"
 #include "platform/RichTextBox.h"
 #include "platform/Twips.h"
+#include "platform/WindowList.h"
 #include "windows/main/frmMain.h"
 #include "windows/search/frmReplace.h"
 
@@ -82,6 +83,8 @@ void frmDocument::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
     QMdiSubWindow::closeEvent(event);
+    // Closed, the window leaves the list at once, though it is destroyed only later.
+    openWindows().close(this);
 }
 
 bool frmDocument::eventFilter(QObject* watched, QEvent* event)

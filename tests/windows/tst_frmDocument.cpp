@@ -1,0 +1,201 @@
+// Document windows from the user's side: opening, numbering, counting, closing, the focus
+// cycle on the count, activation as the search target, the right button, the double click
+// and the layout.
+#include "platform/RichTextBox.h"
+#include "platform/StatusBar.h"
+#include "platform/Twips.h"
+#include "platform/WindowList.h"
+#include "tests/support/StartedProgram.h"
+#include "windows/document/frmDocument.h"
+#include "windows/main/frmMain.h"
+#include "windows/search/frmReplace.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+class tst_frmDocument : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void fileNewNumbersAndCounts();
+    void closingCountsAndNumbersAreReused();
+    void fourClicksOnTheCountVisitTheWindowsInOrder();
+    void focusCycleAfterClosingUsesTheSmallerCount();
+    void clickOnTheMessagePanelDoesNothing();
+    void activationMakesTheBoxTheSearchTarget();
+    void closingTheActiveWindowMovesTheTarget();
+    void rightButtonAlonePopsUpTheEditMenu();
+    void doubleClickOnTheBorderTogglesTheBox();
+    void layoutKeepsABorderAndSkipsNegativeSizes();
+
+private:
+    frmMain* frame() const { return m_program->main(); }
+    QString count() const { return frame()->sbar->panelText(u"numWins"_s); }
+    void clickCount() const
+    {
+        QTest::mouseClick(frame()->sbar->findChild<QLabel*>(u"numWins"_s), Qt::LeftButton);
+    }
+
+    std::unique_ptr<StartedProgram> m_program;
+};
+
+void tst_frmDocument::init()
+{
+    m_program = std::make_unique<StartedProgram>();
+}
+
+void tst_frmDocument::cleanup()
+{
+    m_program.reset();
+}
+
+void tst_frmDocument::fileNewNumbersAndCounts()
+{
+    QCOMPARE(count(), u"ウィンドウ数: 1"_s);
+    frame()->mnuFileNew->trigger();
+    QCOMPARE(frame()->ActiveForm()->windowTitle(), u"Document 2"_s);
+    QCOMPARE(count(), u"ウィンドウ数: 2"_s);
+    QCOMPARE(frame()->ActiveForm()->parentFrm, frame());
+}
+
+void tst_frmDocument::closingCountsAndNumbersAreReused()
+{
+    QPointer<frmDocument> first = frame()->ActiveForm();
+    frame()->mnuFileNew->trigger();
+    first->close();
+    QCOMPARE(count(), u"ウィンドウ数: 1"_s);
+    QVERIFY(QTest::qWaitFor([&] { return first.isNull(); }));
+
+    // The number is a count: the next window is "Document 2" again.
+    frame()->mnuFileNew->trigger();
+    QCOMPARE(frame()->ActiveForm()->windowTitle(), u"Document 2"_s);
+    QCOMPARE(count(), u"ウィンドウ数: 2"_s);
+
+    frame()->ActiveForm()->close();
+    frame()->ActiveForm()->close();
+    QCOMPARE(count(), u"ウィンドウ数: 0"_s);
+}
+
+void tst_frmDocument::fourClicksOnTheCountVisitTheWindowsInOrder()
+{
+    frame()->mnuFileNew->trigger();
+    auto* first = qobject_cast<frmDocument*>(openWindows().at(3));
+    auto* second = qobject_cast<frmDocument*>(openWindows().at(4));
+    QVERIFY(first && second);
+    QCOMPARE(frame()->ActiveForm(), second);
+
+    clickCount();
+    QCOMPARE(frame()->ActiveForm(), first);
+    clickCount();
+    QCOMPARE(frame()->ActiveForm(), second);
+    clickCount(); // the frame itself: no document changes
+    QCOMPARE(frame()->ActiveForm(), second);
+    QTRY_COMPARE(QApplication::focusWidget(), frame());
+    clickCount();
+    QCOMPARE(frame()->ActiveForm(), first);
+}
+
+void tst_frmDocument::focusCycleAfterClosingUsesTheSmallerCount()
+{
+    frame()->mnuFileNew->trigger();
+    frame()->mnuFileNew->trigger();
+    clickCount();
+    clickCount();
+    clickCount(); // the third document, position 5: focusCycle is 3
+    QCOMPARE(frame()->ActiveForm()->windowTitle(), u"Document 3"_s);
+    openWindows().at(3)->close(); // "Document 1"
+    QCOMPARE(frame()->ActiveForm()->windowTitle(), u"Document 3"_s);
+    // Frame and two documents left: n is 3, (3 + 1) mod 3 = 1, position 3.
+    clickCount();
+    QCOMPARE(frame()->ActiveForm()->windowTitle(), u"Document 2"_s);
+}
+
+void tst_frmDocument::clickOnTheMessagePanelDoesNothing()
+{
+    frame()->mnuFileNew->trigger();
+    frmDocument* active = frame()->ActiveForm();
+    QTest::mouseClick(frame()->sbar->findChild<QLabel*>(u"msg"_s), Qt::LeftButton);
+    QCOMPARE(frame()->ActiveForm(), active);
+}
+
+void tst_frmDocument::activationMakesTheBoxTheSearchTarget()
+{
+    frmDocument* first = frame()->ActiveForm();
+    QCOMPARE(frmReplace::instance()->TextBox.data(), first->rtfText);
+    frame()->mnuFileNew->trigger();
+    QCOMPARE(frmReplace::instance()->TextBox.data(), frame()->ActiveForm()->rtfText);
+    clickCount();
+    QCOMPARE(frmReplace::instance()->TextBox.data(), first->rtfText);
+}
+
+void tst_frmDocument::closingTheActiveWindowMovesTheTarget()
+{
+    frmDocument* first = frame()->ActiveForm();
+    frame()->mnuFileNew->trigger();
+    frame()->ActiveForm()->close();
+    QCOMPARE(frame()->ActiveForm(), first);
+    QCOMPARE(frmReplace::instance()->TextBox.data(), first->rtfText);
+
+    // The last window gone, the guarded target knows that its box has gone.
+    first->close();
+    QVERIFY(QTest::qWaitFor([] { return frmReplace::instance()->TextBox.isNull(); }));
+}
+
+void tst_frmDocument::rightButtonAlonePopsUpTheEditMenu()
+{
+    RichTextBox* box = frame()->ActiveForm()->rtfText;
+    QTest::mousePress(box->viewport(), Qt::RightButton);
+    QCOMPARE(m_program->desktop.popups.size(), 1);
+    QCOMPARE(m_program->desktop.popups.first().data(), frame()->mnuEdit);
+
+    // The right button while the left is held: button value 3.
+    QMouseEvent both(QEvent::MouseButtonPress, QPointF(5, 5), box->viewport()->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+                     Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &both);
+    QCOMPARE(m_program->desktop.popups.size(), 1);
+}
+
+void tst_frmDocument::doubleClickOnTheBorderTogglesTheBox()
+{
+    frmDocument* document = frame()->ActiveForm();
+    RichTextBox* box = document->rtfText;
+    box->setText(u"one\r\ntwo"_s);
+    box->setSelStart(2);
+    box->setSelLength(3);
+    QWidget* surface = document->widget();
+
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, QPoint(1, 1));
+    QVERIFY(!box->Visible());
+    QTest::mouseDClick(surface, Qt::LeftButton, {}, surface->rect().center());
+    QVERIFY(box->Visible());
+    QCOMPARE(box->Text(), u"one\r\ntwo"_s);
+    QCOMPARE(box->SelStart(), 2);
+    QCOMPARE(box->SelLength(), 3);
+}
+
+void tst_frmDocument::layoutKeepsABorderAndSkipsNegativeSizes()
+{
+    frmDocument* document = frame()->ActiveForm();
+    document->showNormal();
+    QWidget* surface = document->widget();
+    surface->resize(300, 200);
+    const double width = Twips::width(surface);
+    const double height = Twips::height(surface);
+    const QRect laidOut(Twips::toPixels(50), Twips::toPixels(50), Twips::toPixels(width - 100),
+                        Twips::toPixels(height - 100));
+    QCOMPARE(document->rtfText->geometry(), laidOut);
+
+    surface->resize(4, 4); // less than the border: the box keeps its size
+    QCOMPARE(document->rtfText->geometry(), laidOut);
+}
+
+QTEST_MAIN(tst_frmDocument)
+#include "tst_frmDocument.moc"
