@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -17,7 +18,8 @@ namespace {
 
 const QString crLf = u"\r\n"_s;
 
-// CR LF, a lone CR and a lone LF each become CR LF.
+// CR LF, a lone CR and a lone LF each become CR LF, and so does a paragraph separator,
+// which the document would otherwise take as a line break behind the text's back.
 QString withCrLfBreaks(const QString& text)
 {
     QString result;
@@ -28,7 +30,7 @@ QString withCrLfBreaks(const QString& text)
             result += crLf;
             if (i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
-        } else if (c == u'\n') {
+        } else if (c == u'\n' || c == QChar::ParagraphSeparator) {
             result += crLf;
         } else {
             result += c;
@@ -51,6 +53,14 @@ QString fromDocumentText(QString documentText)
 bool hasDroppableData(const QMimeData* data)
 {
     return data && (data->hasText() || data->hasUrls());
+}
+
+// The program takes a copy of what is dropped: accepting a move would make the drag source
+// delete the text or the files it dragged.
+void acceptAsCopy(QDropEvent* event)
+{
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 } // namespace
@@ -221,6 +231,20 @@ void RichTextBox::mousePressEvent(QMouseEvent* event)
                    Twips::fromPixels(int(inBox.y())));
 }
 
+void RichTextBox::keyPressEvent(QKeyEvent* event)
+{
+    // Qt types Shift+Enter as a line separator inside the line: it shows as a break but is
+    // no line break of Text() and cannot be saved. It is typed as Enter instead.
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(event->type(), Qt::Key_Return, Qt::NoModifier, u"\r"_s,
+                        event->isAutoRepeat(), ushort(event->count()));
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
 void RichTextBox::contextMenuEvent(QContextMenuEvent* event)
 {
     // The right button belongs to the windows (MouseDown), not to a menu of the box's own.
@@ -230,7 +254,7 @@ void RichTextBox::contextMenuEvent(QContextMenuEvent* event)
 void RichTextBox::dragEnterEvent(QDragEnterEvent* event)
 {
     if (hasDroppableData(event->mimeData()))
-        event->acceptProposedAction();
+        acceptAsCopy(event);
     else
         event->ignore();
 }
@@ -238,7 +262,7 @@ void RichTextBox::dragEnterEvent(QDragEnterEvent* event)
 void RichTextBox::dragMoveEvent(QDragMoveEvent* event)
 {
     if (hasDroppableData(event->mimeData()))
-        event->acceptProposedAction();
+        acceptAsCopy(event);
     else
         event->ignore();
 }
@@ -246,7 +270,7 @@ void RichTextBox::dragMoveEvent(QDragMoveEvent* event)
 void RichTextBox::dropEvent(QDropEvent* event)
 {
     // The drop belongs to the window: the box inserts nothing at the drop point.
-    event->acceptProposedAction();
+    acceptAsCopy(event);
     emit OLEDragDrop(event->mimeData());
 }
 

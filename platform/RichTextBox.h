@@ -9,9 +9,9 @@ class QMimeData;
 //
 // Position model: Text() joins lines with CR LF, and every position (SelStart, SelLength,
 // Find and its start) counts the UTF-16 characters of Text() from 0, so a line break
-// counts two. Any line break set as text (CR LF, a lone CR or a lone LF) becomes one line
-// break of the box. Measures (Move, Width, Height, the right margin, mouse positions) are
-// in twips.
+// counts two. Any line break set as text (CR LF, a lone CR, a lone LF or a paragraph
+// separator, U+2029) becomes one line break of the box. Measures (Move, Width, Height, the
+// right margin, mouse positions) are in twips.
 class RichTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -72,6 +72,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -1,0 +1,181 @@
+#include "tests/e2e/XSession.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr std::chrono::milliseconds pollInterval{25};
+constexpr std::chrono::milliseconds stopGrace{3'000};
+
+const QString serverProgram = u"Xvfb"_s;
+const QString xdotoolProgram = u"xdotool"_s;
+
+int milliseconds(std::chrono::milliseconds duration)
+{
+    return static_cast<int>(duration.count());
+}
+
+// Asks the process to end, then kills it if it does not; both address it by its id.
+void stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(milliseconds(stopGrace))) {
+        process.kill();
+        process.waitForFinished(milliseconds(stopGrace));
+    }
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+XSession::~XSession()
+{
+    for (const auto& program : m_programs)
+        stop(*program);
+    if (m_server)
+        stop(*m_server);
+}
+
+QStringList XSession::missingTools()
+{
+    QStringList missing;
+    for (const QString& tool : {serverProgram, xdotoolProgram}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
+    }
+    return missing;
+}
+
+bool XSession::start()
+{
+    m_server = std::make_unique<QProcess>();
+    // -displayfd 1: Xvfb takes the first free display number and writes it to its
+    // standard output once it accepts clients. -noreset keeps it up between clients.
+    m_server->start(serverProgram, {u"-displayfd"_s, u"1"_s, u"-noreset"_s, u"-nolisten"_s,
+                                    u"tcp"_s, u"-screen"_s, u"0"_s, u"1280x1024x24"_s});
+    if (!m_server->waitForStarted()) {
+        m_lastError = u"cannot start %1: %2"_s.arg(serverProgram, m_server->errorString());
+        return false;
+    }
+    return readDisplayNumber();
+}
+
+bool XSession::readDisplayNumber()
+{
+    QProcess& server = *m_server;
+    waitFor([&server] { return server.canReadLine() || server.state() == QProcess::NotRunning; });
+    bool isNumber = false;
+    const int number = server.readLine().trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        m_lastError = u"%1 gave no display number: %2"_s.arg(
+            serverProgram, QString::fromLocal8Bit(server.readAllStandardError()));
+        return false;
+    }
+    m_display = u":%1"_s.arg(number);
+    return true;
+}
+
+QProcessEnvironment XSession::displayEnvironment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // ctest runs the widget tests with the offscreen platform, and a developer's desktop
+    // may offer Wayland: either would keep the program off this display.
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    environment.insert(u"DISPLAY"_s, m_display);
+    return environment;
+}
+
+QProcess* XSession::run(const QString& program, const QStringList& arguments,
+                        const QString& workingDirectory)
+{
+    auto& process = m_programs.emplace_back(std::make_unique<QProcess>());
+    process->setProcessEnvironment(displayEnvironment());
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    process->setWorkingDirectory(workingDirectory);
+    process->start(program, arguments);
+    return process.get();
+}
+
+std::optional<QString> XSession::xdotool(const QStringList& arguments)
+{
+    QProcess command;
+    command.setProcessEnvironment(displayEnvironment());
+    command.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    command.start(xdotoolProgram, arguments);
+    if (!command.waitForFinished(milliseconds(defaultTimeout))) {
+        stop(command);
+        return std::nullopt;
+    }
+    if (command.exitStatus() != QProcess::NormalExit || command.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromLocal8Bit(command.readAllStandardOutput());
+}
+
+QString XSession::waitForWindow(const QString& namePattern, std::chrono::milliseconds timeout)
+{
+    QString windowId;
+    waitFor(
+        [&] {
+            const auto found = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, namePattern});
+            if (found)
+                windowId = found->section(u'\n', 0, 0).trimmed();
+            return !windowId.isEmpty();
+        },
+        timeout);
+    return windowId;
+}
+
+// The xdotool words that give the window the keyboard and wait until it has it, ahead of
+// the keys sent to it; none when the keys go to whatever holds the keyboard, such as an
+// open menu.
+QStringList XSession::focusing(const QString& windowId) const
+{
+    if (windowId.isEmpty())
+        return {};
+    return {u"windowfocus"_s, u"--sync"_s, windowId};
+}
+
+bool XSession::key(const QStringList& sequences, const QString& windowId)
+{
+    return xdotool(focusing(windowId) + QStringList{u"key"_s} + sequences).has_value();
+}
+
+bool XSession::type(const QString& text, const QString& windowId)
+{
+    return xdotool(focusing(windowId) + QStringList{u"type"_s, text}).has_value();
+}
+
+bool XSession::waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)
+{
+    const QDeadlineTimer deadline(timeout);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(milliseconds(pollInterval));
+    }
+    return true;
+}
+
+bool XSession::waitForFileContent(const QString& path, const QByteArray& expected,
+                                  std::chrono::milliseconds timeout)
+{
+    return waitFor([&] { return readFile(path) == expected; }, timeout);
+}
+
+bool XSession::waitForExit(const QProcess& process, std::chrono::milliseconds timeout)
+{
+    return waitFor([&process] { return process.state() == QProcess::NotRunning; }, timeout);
+}

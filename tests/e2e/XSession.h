@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A private X server (Xvfb) for the real-window tests, with the programs run under it and
+// xdotool to drive them. Every wait polls with a time limit, so a slow machine only makes
+// a test slower, never wrong. The destructor stops every process the session started, by
+// its id, whether the test passed or not.
+class XSession {
+public:
+    static constexpr std::chrono::milliseconds defaultTimeout{20'000};
+
+    XSession() = default;
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    // The tools the session needs that are not on the PATH; empty when all are there.
+    static QStringList missingTools();
+
+    // Starts Xvfb on a display number it picks itself and waits until it accepts
+    // clients. On failure, lastError() says why.
+    bool start();
+    QString display() const { return m_display; }
+    QString lastError() const { return m_lastError; }
+
+    // Starts a program on this display, its output forwarded to the test's. The session
+    // owns the process.
+    QProcess* run(const QString& program, const QStringList& arguments = {},
+                  const QString& workingDirectory = {});
+
+    // Runs one xdotool command to its end; its standard output when it succeeded.
+    std::optional<QString> xdotool(const QStringList& arguments);
+
+    // The id of the first visible window whose name matches the pattern (xdotool's
+    // regular expression), or an empty string when none appeared in time.
+    QString waitForWindow(const QString& namePattern,
+                          std::chrono::milliseconds timeout = defaultTimeout);
+
+    // Presses the key sequences (xdotool names such as "alt+f", "q", "Return") one after
+    // the other, to the window given or, without one, to whatever holds the keyboard.
+    bool key(const QStringList& sequences, const QString& windowId = {});
+    // Types the text as keystrokes, to the window given or to whatever holds the keyboard.
+    bool type(const QString& text, const QString& windowId = {});
+
+    // Polls the predicate, letting events run between polls, until it holds or the time
+    // is up; whether it held.
+    static bool waitFor(const std::function<bool()>& predicate,
+                        std::chrono::milliseconds timeout = defaultTimeout);
+    static bool waitForFileContent(const QString& path, const QByteArray& expected,
+                                   std::chrono::milliseconds timeout = defaultTimeout);
+    static bool waitForExit(const QProcess& process,
+                            std::chrono::milliseconds timeout = defaultTimeout);
+
+private:
+    QProcessEnvironment displayEnvironment() const;
+    QStringList focusing(const QString& windowId) const;
+    bool readDisplayNumber();
+
+    std::unique_ptr<QProcess> m_server;
+    std::vector<std::unique_ptr<QProcess>> m_programs;
+    QString m_display;
+    QString m_lastError;
+};
