@@ -1,6 +1,7 @@
 #include "bench/Registry.h"
 
 #include "bench/ReplaceAllBench.h"
+#include "bench/SendLineBench.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr Measure measures[] = {
     &replaceAllMechanical,
     &replaceAllGuarded,
     &replaceAllGuardedScaling,
+    &sendLineFromLargeDocument,
 };
 
 } // namespace

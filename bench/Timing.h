@@ -12,7 +12,7 @@ template <typename Work> double bestSeconds(int repetitions, const Work& work)
     double best = std::numeric_limits<double>::infinity();
     for (int run = 0; run < repetitions; ++run) {
         const auto start = Clock::now();
-        const auto result = work();
+        [[maybe_unused]] const auto result = work();
         const std::chrono::duration<double> elapsed = Clock::now() - start;
         best = std::min(best, elapsed.count());
     }

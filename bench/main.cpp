@@ -1,7 +1,7 @@
 #include "bench/Registry.h"
 #include "bench/Table.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -25,7 +25,10 @@ void allocateLargeBuffersFresh()
 int main(int argc, char* argv[])
 {
     allocateLargeBuffersFresh();
-    QCoreApplication app(argc, argv);
+    // The window measurements need no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     printTable(runAllMeasurements());
     return 0;
 }
