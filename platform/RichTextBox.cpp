@@ -19,24 +19,30 @@ namespace {
 const QString crLf = u"\r\n"_s;
 
 // CR LF, a lone CR and a lone LF each become CR LF, and so does a paragraph separator,
-// which the document would otherwise take as a line break behind the text's back.
+// which the document would otherwise take as a line break behind the text's back. A text
+// that holds only CR LF pairs already (the usual case) comes back as it is, uncopied.
 QString withCrLfBreaks(const QString& text)
 {
+    const QChar* characters = text.constData();
+    const qsizetype length = text.size();
     QString result;
-    result.reserve(text.size() + text.size() / 16);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            result += crLf;
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-        } else if (c == u'\n' || c == QChar::ParagraphSeparator) {
-            result += crLf;
-        } else {
-            result += c;
+    qsizetype copied = 0; // characters before this one are in result, when it is in use
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = characters[i];
+        if (c != u'\r' && c != u'\n' && c != QChar::ParagraphSeparator)
+            continue;
+        if (c == u'\r' && i + 1 < length && characters[i + 1] == u'\n') {
+            ++i;
+            continue;
         }
+        if (copied == 0)
+            result.reserve(length + length / 16);
+        result.append(characters + copied, i - copied).append(crLf);
+        copied = i + 1;
     }
-    return result;
+    if (copied == 0)
+        return text;
+    return result.append(characters + copied, length - copied);
 }
 
 // The document holds one paragraph separator where the text has CR LF.

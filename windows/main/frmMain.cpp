@@ -40,6 +40,7 @@ frmMain::frmMain()
     createStatusBar();
     connectFileCommands();
     connectBufferCommands();
+    connectDialogCommands();
 
     openWindows().open(this);
     Form_Load();

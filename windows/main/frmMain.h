@@ -96,6 +96,7 @@ private:
     void Form_Unload();
     void connectFileCommands();
     void connectBufferCommands();
+    void connectDialogCommands();
     void mnuFileNew_Click();
     void mnuFileQuit_Click();
     void mnuEditXCV_Click(int index);
@@ -103,6 +104,9 @@ private:
     void mnuEditSendLine_Click();
     void mnuBuffDelCrLf_Click();
     void mnuBuffClear_Click();
+    void mnuEditSrchRep_Click();
+    void mnuHelpTarnwick_Click();
+    void mnuHelpAbout_Click();
 
     double innerWidth() const;
     double innerHeight() const;
