@@ -45,6 +45,12 @@ QString withCrLfBreaks(const QString& text)
     return result.append(characters + copied, length - copied);
 }
 
+qsizetype sharedPrefixLength(const QString& one, const QString& other)
+{
+    const qsizetype limit = std::min(one.size(), other.size());
+    return std::mismatch(one.begin(), one.begin() + limit, other.begin()).first - one.begin();
+}
+
 // The document holds one paragraph separator where the text has CR LF.
 QString toDocumentText(QString crLfText)
 {
@@ -88,21 +94,24 @@ QString RichTextBox::Text() const
 void RichTextBox::setText(const QString& text)
 {
     // Only the part that differs is replaced: the edit is one undo step, and appending to a
-    // long text costs the length of what is appended, not of the whole text.
-    const QString next = withCrLfBreaks(text);
+    // long text costs little more than comparing the two.
     const QString current = Text();
-    const auto limit = std::min(current.size(), next.size());
-    // Both texts hold line breaks only as CR LF pairs, so neither end of the differing
-    // part can fall between a CR and its LF.
-    const qsizetype prefix =
-        std::mismatch(current.begin(), current.begin() + limit, next.begin()).first -
-        current.begin();
-    const qsizetype suffix = std::mismatch(current.rbegin(),
-                                           current.rbegin() + (limit - prefix), next.rbegin())
-                                 .first -
-                             current.rbegin();
-    if (prefix == current.size() && prefix == next.size())
-        return;
+    qsizetype prefix = sharedPrefixLength(current, text);
+    // The shared part is CR LF already, but for a CR at its end, which may stand alone in
+    // the new text.
+    if (prefix > 0 && text.at(prefix - 1) == u'\r')
+        --prefix;
+    const QString rest = text.sliced(prefix);
+    const QString restWithCrLf = withCrLfBreaks(rest);
+    // Making a line break CR LF always lengthens the text.
+    const QString next =
+        restWithCrLf.size() == rest.size() ? text : current.left(prefix) + restWithCrLf;
+    const qsizetype limit = std::min(current.size(), next.size()) - prefix;
+    const qsizetype suffix =
+        std::mismatch(current.rbegin(), current.rbegin() + limit, next.rbegin()).first -
+        current.rbegin();
+    if (current.size() == next.size() && prefix + suffix == current.size())
+        return; // the same text
 
     QTextCursor cursor(document());
     cursor.beginEditBlock();
