@@ -5,23 +5,28 @@
 
 namespace {
 
-using Measure = Measurement (*)();
+struct Entry {
+    const char16_t* topic;
+    Measurement (*measure)();
+};
 
 // One entry per row of the table, in the order printed. A new measurement is a function in
 // a file of its own, listed here.
-constexpr Measure measures[] = {
-    &replaceAllMechanical,
-    &replaceAllGuarded,
-    &replaceAllGuardedScaling,
-    &sendLineFromLargeDocument,
+constexpr Entry entries[] = {
+    {u"replace", &replaceAllMechanical},
+    {u"replace", &replaceAllGuarded},
+    {u"replace", &replaceAllGuardedScaling},
+    {u"send", &sendLineFromLargeDocument},
 };
 
 } // namespace
 
-QList<Measurement> runAllMeasurements()
+QList<Measurement> runMeasurements(const QString& topic)
 {
     QList<Measurement> rows;
-    for (const Measure measure : measures)
-        rows.append(measure());
+    for (const Entry& entry : entries) {
+        if (topic.isEmpty() || topic == QStringView(entry.topic))
+            rows.append(entry.measure());
+    }
     return rows;
 }

@@ -4,5 +4,6 @@
 
 #include <QList>
 
-// Every measurement of the program, each run once, in table order.
-QList<Measurement> runAllMeasurements();
+// The measurements of the program, each run once, in table order. A non-empty topic runs
+// only the measurements filed under it ("replace", "send", ...).
+QList<Measurement> runMeasurements(const QString& topic);

@@ -29,6 +29,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    printTable(runAllMeasurements());
+    const QStringList arguments = QCoreApplication::arguments();
+    printTable(runMeasurements(arguments.value(1)));
     return 0;
 }

@@ -124,6 +124,24 @@ void RichTextBox::setText(const QString& text)
     m_textValid = true;
 }
 
+void RichTextBox::appendText(const QString& text)
+{
+    const QString added = withCrLfBreaks(text);
+    if (added.isEmpty())
+        return;
+    QString next = Text();
+    m_text.clear(); // so that next holds the only reference and grows in place
+    next += added;
+    QTextCursor cursor(document());
+    cursor.beginEditBlock(); // an undo step of its own, never merged with the one before
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(toDocumentText(added));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    m_text = std::move(next);
+    m_textValid = true;
+}
+
 int RichTextBox::SelStart() const
 {
     return toModel(textCursor().selectionStart());

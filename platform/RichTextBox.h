@@ -21,6 +21,9 @@ public:
     // Replaces all content. On a box that holds text this is one undoable edit, so the old
     // text comes back with one undo.
     void setText(const QString& text);
+    // Adds text at the end as one undoable edit: the same as setting Text() + text, at the
+    // cost of the added text only.
+    void appendText(const QString& text);
 
     int SelStart() const;
     // Places the caret, with nothing selected.

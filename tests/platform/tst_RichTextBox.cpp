@@ -367,8 +367,8 @@ void tst_RichTextBox::settingTheSameTextChangesNothing()
     QCOMPARE(box.Text(), u"x"_s);
 }
 
-// The buffer grows by one setText per command; each must undo on its own, and so must what
-// the user typed between them.
+// The buffer grows by one setText or appendText per command; each must undo on its own,
+// and so must what the user typed between them.
 void tst_RichTextBox::eachSetTextIsItsOwnUndoStep()
 {
     RichTextBox box;
@@ -376,7 +376,11 @@ void tst_RichTextBox::eachSetTextIsItsOwnUndoStep()
     box.setText(u"a\r\nb"_s);
     QTest::keyClicks(&box, u"x"_s);
     box.setText(box.Text() + u"\r\nc"_s);
-    box.setText(box.Text() + u"\r\nd"_s);
+    box.appendText(u"\r\nd"_s);
+    box.appendText(u"\ne"_s);
+
+    box.undo();
+    QCOMPARE(box.Text(), u"a\r\nbx\r\nc\r\nd"_s);
 
     box.undo();
     QCOMPARE(box.Text(), u"a\r\nbx\r\nc"_s);

@@ -29,7 +29,7 @@ void frmMain::mnuEditCopyBuff_Click()
     frmDocument* document = ActiveForm();
     if (!document)
         return;
-    rtfLog->setText(rtfLog->Text() + crLf + document->rtfText->SelText());
+    rtfLog->appendText(crLf + document->rtfText->SelText());
 }
 
 void frmMain::mnuEditSendLine_Click()
