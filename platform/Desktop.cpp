@@ -24,9 +24,13 @@ public:
     QString fileDialog(QWidget* owner, FileDialogKind kind, const QString& title,
                        const QString& filter) override
     {
+        // The filter's own description already names its patterns.
+        const auto options = QFileDialog::HideNameFilterDetails;
         return kind == FileDialogKind::Open
-                   ? QFileDialog::getOpenFileName(owner, title, QString(), filter)
-                   : QFileDialog::getSaveFileName(owner, title, QString(), filter);
+                   ? QFileDialog::getOpenFileName(owner, title, QString(), filter, nullptr,
+                                                  options)
+                   : QFileDialog::getSaveFileName(owner, title, QString(), filter, nullptr,
+                                                  options);
     }
 
     void popupMenu(QMenu* menu, const QPoint& globalPosition) override

@@ -3,6 +3,7 @@
 #include "platform/Twips.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
@@ -33,4 +34,18 @@ void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
 {
     event->accept();
     emit DblClick();
+}
+
+void PictureBox::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_picture);
 }

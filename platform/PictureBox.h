@@ -3,7 +3,8 @@
 #include <QWidget>
 
 // A plain container whose height is set in twips and kept by the layout of its parent. It
-// reports a double click on its own surface, the part that no child covers.
+// can show a background picture, drawn at its top-left corner unscaled, and reports a
+// double click on its own surface, the part that no child covers.
 class PictureBox : public QWidget {
     Q_OBJECT
 public:
@@ -14,10 +15,16 @@ public:
     double Left() const;
     // The inner height: the box has no border.
     double ScaleHeight() const;
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
 
 signals:
     void DblClick();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QPixmap m_picture;
 };

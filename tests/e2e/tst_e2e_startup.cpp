@@ -1,9 +1,9 @@
 // The built editor in a real window: its first start and its quitting from the keyboard,
 // seen through the settings file beside its executable.
+#include "tests/e2e/EditorCopy.h"
 #include "tests/e2e/XSession.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,13 +66,10 @@ void tst_e2e_startup::initTestCase()
 
 void tst_e2e_startup::firstStartWritesHeaderAndQuitWritesWindowSettings()
 {
-    // The editor keeps its settings beside its executable, so a copy in a folder of its
-    // own starts as on its first run and leaves the build directory alone.
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    const QString built = QStringLiteral(KELVORA_EXECUTABLE);
-    const QString executable = folder.filePath(QFileInfo(built).fileName());
-    QVERIFY(QFile::copy(built, executable));
+    const QString executable = copyEditorInto(folder.path());
+    QVERIFY(!executable.isEmpty());
     const QString settings = executable + u".ini"_s;
 
     XSession session;

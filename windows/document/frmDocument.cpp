@@ -11,7 +11,9 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
 #include <QKeyEvent>
+#include <QMimeData>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -25,6 +27,7 @@ frmDocument::frmDocument()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"frmDocument"_s);
+    setWindowIcon(QIcon(u":/icons/document.png"_s));
     m_surface = new PictureBox(this);
     m_surface->resize(Twips::toPixels(4680), Twips::toPixels(3195));
     m_surface->installEventFilter(this);
@@ -37,6 +40,13 @@ frmDocument::frmDocument()
     connect(this, &QMdiSubWindow::aboutToActivate, this, &frmDocument::Form_Activate);
     connect(m_surface, &PictureBox::DblClick, this, &frmDocument::Form_DblClick);
     connect(rtfText, &RichTextBox::MouseDown, this, &frmDocument::rtfText_MouseDown);
+    connect(rtfText, &RichTextBox::OLEDragDrop, this, &frmDocument::rtfText_OLEDragDrop);
+}
+
+void frmDocument::setPicture(const Picture& picture)
+{
+    m_picture = picture;
+    m_surface->setPicture(picture.pixmap);
 }
 
 void frmDocument::Form_Activate()

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "platform/Picture.h"
+
 #include <QMdiSubWindow>
 
+#include <optional>
+
+class QMimeData;
 class PictureBox;
 class RichTextBox;
 class frmMain;
@@ -16,6 +21,13 @@ public:
     // The frame; set as the last step of opening the window.
     frmMain* parentFrm = nullptr;
 
+    // Takes in one file: a text file is appended to the text, a picture shown behind it.
+    void ProcessFile(const QString& FileName);
+
+    // The picture shown behind the box, with the path it came from.
+    const std::optional<Picture>& picture() const { return m_picture; }
+    void setPicture(const Picture& picture);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -27,6 +39,8 @@ private:
     void Form_Resize();
     void Form_Unload();
     void rtfText_MouseDown(int button, int shift, double x, double y);
+    void rtfText_OLEDragDrop(const QMimeData* mimeData);
 
     PictureBox* m_surface = nullptr;
+    std::optional<Picture> m_picture;
 };

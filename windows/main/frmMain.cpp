@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QIcon>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QVBoxLayout>
@@ -23,6 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 frmMain::frmMain()
 {
     setAcceptDrops(true);
+    setWindowIcon(QIcon(u":/icons/kelvora.png"_s));
     Twips::move(this, 165, 450, 6960, 5085);
 
     auto* client = new QWidget(this);

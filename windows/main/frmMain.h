@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/CommonDialog.h"
+
 #include <QMainWindow>
 
+class DataObject;
 class Image;
 class PictureBox;
 class QMdiArea;
@@ -38,6 +41,8 @@ public:
     void newDocWindow();
     void closedDocWindow();
     void EndMe();
+    // Takes in one file into a new document window.
+    void ProcessFile(const QString& FileName);
     void selLine();
     void p_mnuEditSendLine();
     void p_mnuEditSendBuff();
@@ -86,6 +91,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createMenus();
@@ -98,7 +106,13 @@ private:
     void connectBufferCommands();
     void connectDialogCommands();
     void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileClose_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
     void mnuFileQuit_Click();
+    void showFileDialog(const QString& title, bool save);
+    void Form_OLEDragDrop(const DataObject& dropped);
     void mnuEditXCV_Click(int index);
     void mnuEditCopyBuff_Click();
     void mnuEditSendLine_Click();
@@ -112,6 +126,7 @@ private:
     double innerHeight() const;
     void applyPendingOuterSize();
 
+    CommonDialog dlgCommonDialog{this};
     QMdiArea* m_documents = nullptr;
     QString m_caption = QStringLiteral("Kelvora");
     float splitterStartY = 0;

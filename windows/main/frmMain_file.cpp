@@ -1,15 +1,109 @@
-// The File menu's commands.
+// The File menu's commands. A document window's caption is the only record of its file:
+// a caption beginning with "Document" means the window has no file yet.
+#include "platform/MsgBox.h"
+#include "platform/RichTextBox.h"
+#include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int plainText = 1;
+
+bool hasNoFile(const QString& caption)
+{
+    return caption.left(8) == u"Document"_s;
+}
+
+// A window that shows a picture taken in under its caption must not write its hidden text
+// over the picture file.
+bool showsPictureOf(const frmDocument* document, const QString& path)
+{
+    return document->picture() && document->picture()->path == path;
+}
+
+} // namespace
 
 void frmMain::connectFileCommands()
 {
     connect(mnuFileNew, &QAction::triggered, this, &frmMain::mnuFileNew_Click);
+    connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
+    connect(mnuFileClose, &QAction::triggered, this, &frmMain::mnuFileClose_Click);
+    connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
+    connect(mnuFileSaveAs, &QAction::triggered, this, &frmMain::mnuFileSaveAs_Click);
     connect(mnuFileQuit, &QAction::triggered, this, &frmMain::mnuFileQuit_Click);
+}
+
+void frmMain::showFileDialog(const QString& title, bool save)
+{
+    dlgCommonDialog.FileName = QString();
+    dlgCommonDialog.DialogTitle = title;
+    dlgCommonDialog.CancelError = false;
+    dlgCommonDialog.Filter = u"すべてのﾌｧｲﾙ (*.*)|*.*"_s;
+    if (save)
+        dlgCommonDialog.ShowSave();
+    else
+        dlgCommonDialog.ShowOpen();
 }
 
 void frmMain::mnuFileNew_Click()
 {
     newDocWindow();
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    showFileDialog(u"開く"_s, false);
+    const QString path = dlgCommonDialog.FileName;
+    if (path.isEmpty())
+        return;
+    newDocWindow();
+    frmDocument* document = ActiveForm();
+    QString error;
+    if (!document->rtfText->LoadFile(path, &error)) {
+        // The window keeps its "Document" caption, so that no later Save writes over a file
+        // that was never read.
+        MsgBox::show(this, error, MsgBox::vbCritical);
+        return;
+    }
+    document->setWindowTitle(path);
+}
+
+void frmMain::mnuFileClose_Click()
+{
+    if (frmDocument* document = ActiveForm())
+        document->close();
+}
+
+void frmMain::mnuFileSave_Click()
+{
+    frmDocument* document = ActiveForm();
+    if (!document)
+        return;
+    const QString caption = document->windowTitle();
+    if (hasNoFile(caption) || showsPictureOf(document, caption)) {
+        mnuFileSaveAs_Click();
+        return;
+    }
+    QString error;
+    if (!document->rtfText->SaveFile(caption, plainText, &error))
+        MsgBox::show(this, error, MsgBox::vbCritical);
+}
+
+void frmMain::mnuFileSaveAs_Click()
+{
+    frmDocument* document = ActiveForm();
+    if (!document)
+        return;
+    showFileDialog(u"名前を付けて保存"_s, true);
+    const QString path = dlgCommonDialog.FileName;
+    if (path.isEmpty())
+        return;
+    document->setWindowTitle(path);
+    QString error;
+    if (!document->rtfText->SaveFile(path, plainText, &error))
+        MsgBox::show(this, error, MsgBox::vbCritical);
 }
 
 void frmMain::mnuFileQuit_Click()

@@ -5,6 +5,7 @@
 #include "platform/WindowList.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,8 +45,6 @@ frmSplash* frmSplash::instance()
 
 frmSplash::frmSplash() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
-    // Closed by the windowing system, the window is gone; instance() creates it afresh.
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(Twips::toPixels(4140), Twips::toPixels(2460));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);
@@ -153,6 +152,16 @@ void frmSplash::keyPressEvent(QKeyEvent* event)
     if (event->key() == Qt::Key_Escape)
         return event->accept();
     QDialog::keyPressEvent(event);
+}
+
+void frmSplash::closeEvent(QCloseEvent* event)
+{
+    // Closed by the windowing system, the window is gone; instance() creates it afresh.
+    // Not WA_DeleteOnClose: a modal run (QDialog::exec, the About box) deletes a window with
+    // that attribute when the run ends, though the window was only hidden.
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        deleteLater();
 }
 
 bool frmSplash::event(QEvent* event)

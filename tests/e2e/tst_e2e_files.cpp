@@ -1,0 +1,71 @@
+// The built editor in a real window: a Shift_JIS file opened through the Open dialog,
+// edited from the keyboard and saved, compared byte for byte on disk.
+#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/XSession.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// "日本語" CR LF "abc", then a byte that starts no character: it must survive the save.
+const QByteArray original = "\x93\xfa\x96\x7b\x8c\xea\r\nabc\x85"_ba;
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class tst_e2e_files : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void openEditAndSaveKeepEveryByte();
+};
+
+void tst_e2e_files::initTestCase()
+{
+    const QStringList missing = XSession::missingTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+}
+
+void tst_e2e_files::openEditAndSaveKeepEveryByte()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString executable = copyEditorInto(folder.path());
+    QVERIFY(!executable.isEmpty());
+    const QString document = folder.filePath(u"notes.txt"_s);
+    QVERIFY(writeFile(document, original));
+
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    session.run(executable, {}, folder.path());
+    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
+    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+
+    QVERIFY(session.key({u"ctrl+o"_s}, mainWindow));
+    const QString openDialog = session.waitForWindow(u"^開く$"_s);
+    QVERIFY2(!openDialog.isEmpty(), "the Open dialog did not appear");
+    QVERIFY(session.type(document, openDialog));
+    QVERIFY(session.key({u"Return"_s}, openDialog));
+    QVERIFY2(!session.waitForWindow(u"notes\\.txt"_s).isEmpty(),
+             "no window took the file's path as its caption");
+
+    // The caret stands at the start of the opened text.
+    QVERIFY(session.type(u"xyz"_s));
+    QVERIFY(session.key({u"ctrl+s"_s}));
+    QVERIFY2(XSession::waitForFileContent(document, "xyz"_ba + original),
+             "the saved file does not hold the edited text byte for byte");
+}
+
+QTEST_GUILESS_MAIN(tst_e2e_files)
+#include "tst_e2e_files.moc"

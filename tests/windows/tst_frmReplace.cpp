@@ -1,0 +1,532 @@
+// The search and replace dialog from the user's side: Ctrl+F, its layout and keys, the
+// forward search and its start, replace, replace all with its undo, the histories, hiding
+// and showing again, a change of document and a target that has gone.
+#include "platform/RichTextBox.h"
+#include "platform/StatusBar.h"
+#include "platform/Twips.h"
+#include "platform/WindowList.h"
+#include "tests/support/StartedProgram.h"
+#include "windows/document/frmDocument.h"
+#include "windows/main/frmMain.h"
+#include "windows/search/frmReplace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QStringList items(const QComboBox* box)
+{
+    QStringList list;
+    for (int i = 0; i < box->count(); ++i)
+        list.append(box->itemText(i));
+    return list;
+}
+
+// Replaces the text of a combo box as the user does: click into it, select all, type.
+void typeInto(QComboBox* box, const QString& text)
+{
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(box->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+    QTest::keyClicks(box->lineEdit(), text);
+}
+
+// Qt counts an owned tool window as active while its owner is; this waits for the window
+// itself to take the keyboard.
+bool waitUntilActive(QWidget* window)
+{
+    return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
+}
+
+bool hasFocus(const QWidget* control)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == control || control->isAncestorOf(focus));
+}
+
+} // namespace
+
+class tst_frmReplace : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void controlsAreLaidOutAsGiven_data();
+    void controlsAreLaidOutAsGiven();
+    void firstShowIsCentredWithTheFocusInTheFindBox();
+    void tabVisitsTheControlsInOrder();
+    void enterPressesNothingAndTheLabelTicksNothing();
+    void ctrlFWithoutADocumentShowsNothing();
+    void threeSearchesOnAbcAbc();
+    void clickPlacesTheCaretWhereTheNextSearchStarts();
+    void handSelectionDoesNotMoveTheNextStart();
+    void accessKeysPressTheButtons();
+    void replaceTakesTheSelectionWhateverItHolds_data();
+    void replaceTakesTheSelectionWhateverItHolds();
+    void replaceAllIsOneUndoableEdit_data();
+    void replaceAllIsOneUndoableEdit();
+    void historiesHoldEachStringOnce_data();
+    void historiesHoldEachStringOnce();
+    void cmbAddItemRefusesBadIndexAndEmptyString();
+    void hidingKeepsTextsListsAndWindowList_data();
+    void hidingKeepsTextsListsAndWindowList();
+    void anotherDocumentBecomesTheTarget();
+    void buttonsDoNothingOnceTheTargetHasGone();
+
+private:
+    frmMain* frame() const { return m_program->main(); }
+    frmReplace* dialog() const { return frmReplace::instance(); }
+    RichTextBox* document() const { return frame()->ActiveForm()->rtfText; }
+    QString panel() const { return frame()->sbar->panelText(u"msg"_s); }
+
+    // Ctrl+F in the active document, or in the frame when there is none.
+    bool pressCtrlF() const;
+    bool openDialog() const;
+    void click(QWidget* control) const { QTest::mouseClick(control, Qt::LeftButton); }
+    void search(const QString& findStr) const;
+    void replaceAll(const QString& findStr, const QString& replacement) const;
+
+    std::unique_ptr<StartedProgram> m_program;
+};
+
+void tst_frmReplace::init()
+{
+    m_program = std::make_unique<StartedProgram>();
+}
+
+void tst_frmReplace::cleanup()
+{
+    m_program.reset();
+}
+
+bool tst_frmReplace::pressCtrlF() const
+{
+    frame()->activateWindow();
+    if (!waitUntilActive(frame()))
+        return false;
+    QWidget* target = frame()->ActiveForm() ? static_cast<QWidget*>(document()) : frame();
+    QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier);
+    return true;
+}
+
+bool tst_frmReplace::openDialog() const
+{
+    return pressCtrlF() && waitUntilActive(dialog());
+}
+
+void tst_frmReplace::search(const QString& findStr) const
+{
+    typeInto(dialog()->cmbRep[0], findStr);
+    click(dialog()->cmdSearch);
+}
+
+void tst_frmReplace::replaceAll(const QString& findStr, const QString& replacement) const
+{
+    typeInto(dialog()->cmbRep[0], findStr);
+    typeInto(dialog()->cmbRep[1], replacement);
+    click(dialog()->cmdRepAll);
+}
+
+void tst_frmReplace::controlsAreLaidOutAsGiven_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("twips");
+    QTest::newRow("lblRep(0)") << u"lblRep(0)"_s << u"検索"_s << QRect(120, 120, 615, 255);
+    QTest::newRow("lblRep(1)") << u"lblRep(1)"_s << u"置換"_s << QRect(120, 600, 615, 255);
+    QTest::newRow("cmbRep(0)") << u"cmbRep(0)"_s << QString() << QRect(600, 120, 4575, 300);
+    QTest::newRow("cmbRep(1)") << u"cmbRep(1)"_s << QString() << QRect(600, 600, 4575, 300);
+    QTest::newRow("cmdCancel") << u"cmdCancel"_s << u"キャンセル"_s << QRect(5280, 1560, 1215, 375);
+    QTest::newRow("cmdRepAll") << u"cmdRepAll"_s << u"一括痴漢(&A)"_s
+                               << QRect(5280, 120, 1215, 375);
+    QTest::newRow("chckOp(0)") << u"chckOp(0)"_s << u"Check1"_s << QRect(600, 1080, 255, 180);
+    QTest::newRow("lblRep(2)") << u"lblRep(2)"_s << u"包含関係があるときにも機械的に痴漢"_s
+                               << QRect(960, 1080, 3015, 255);
+    QTest::newRow("cmdSearch") << u"cmdSearch"_s << u"検索(&F)"_s << QRect(5280, 600, 1215, 375);
+    QTest::newRow("cmdRep") << u"cmdRep"_s << u"置換(&R)"_s << QRect(5280, 1080, 1215, 375);
+}
+
+void tst_frmReplace::controlsAreLaidOutAsGiven()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QRect, twips);
+    QVERIFY(openDialog());
+    QCOMPARE(dialog()->windowTitle(), u"痴漢"_s);
+    QCOMPARE(dialog()->size(), QSize(Twips::toPixels(6615), Twips::toPixels(1950)));
+    const auto* control = dialog()->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->geometry(),
+             QRect(Twips::toPixels(twips.x()), Twips::toPixels(twips.y()),
+                   Twips::toPixels(twips.width()), Twips::toPixels(twips.height())));
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        QCOMPARE(label->text(), caption);
+    else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        QCOMPARE(button->text(), caption);
+    else
+        QCOMPARE(qobject_cast<const QComboBox*>(control)->currentText(), caption);
+}
+
+void tst_frmReplace::firstShowIsCentredWithTheFocusInTheFindBox()
+{
+    QVERIFY(openDialog());
+    QVERIFY(dialog()->isVisible());
+    QCOMPARE(dialog()->parentWidget(), frame()); // owned: it stays in front of the frame
+    QVERIFY(dialog()->windowFlags().testFlag(Qt::Tool));
+    const QPoint offCentre = dialog()->frameGeometry().center() - frame()->frameGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(u"off by %1, %2"_s.arg(offCentre.x()).arg(offCentre.y())));
+    QTRY_VERIFY(hasFocus(dialog()->cmbRep[0]));
+
+    // Shown again it comes back where the user left it, not centred again.
+    const QPoint left = dialog()->pos() + QPoint(40, 30);
+    dialog()->move(left);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // in the find box
+    QVERIFY(!dialog()->isVisible());
+    frame()->move(frame()->pos() + QPoint(25, 15));
+    QVERIFY(openDialog());
+    QCOMPARE(dialog()->pos(), left);
+}
+
+void tst_frmReplace::tabVisitsTheControlsInOrder()
+{
+    QVERIFY(openDialog());
+    frmReplace* d = dialog();
+    const QList<QWidget*> order = {d->cmbRep[1], d->cmdCancel, d->cmdRepAll, d->chckOp[0],
+                                   d->cmdSearch, d->cmdRep,    d->cmbRep[0]};
+    QTRY_VERIFY(hasFocus(d->cmbRep[0]));
+    for (QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(hasFocus(next), qPrintable(next->objectName()));
+    }
+}
+
+void tst_frmReplace::enterPressesNothingAndTheLabelTicksNothing()
+{
+    document()->setText(u"abc"_s);
+    QVERIFY(openDialog());
+    typeInto(dialog()->cmbRep[0], u"zzz"_s);
+    QTest::keyClick(dialog()->cmbRep[0]->lineEdit(), Qt::Key_Return);
+    QVERIFY(m_program->desktop.messageBoxes.isEmpty()); // no button searched
+    QVERIFY(items(dialog()->cmbRep[0]).isEmpty());      // and the box added nothing
+    QVERIFY(dialog()->isVisible());
+
+    click(dialog()->lblRep[2]);
+    QCOMPARE(dialog()->chckOp[0]->checkState(), Qt::Unchecked);
+    click(dialog()->chckOp[0]);
+    QCOMPARE(dialog()->chckOp[0]->checkState(), Qt::Checked);
+}
+
+void tst_frmReplace::ctrlFWithoutADocumentShowsNothing()
+{
+    QPointer<frmDocument> only = frame()->ActiveForm();
+    only->close();
+    QVERIFY(QTest::qWaitFor([&] { return only.isNull(); }));
+    QVERIFY(pressCtrlF());
+    QCoreApplication::processEvents();
+    QVERIFY(!dialog()->isVisible());
+}
+
+void tst_frmReplace::threeSearchesOnAbcAbc()
+{
+    document()->setText(u"abc abc"_s);
+    document()->setSelStart(0);
+    QVERIFY(openDialog());
+
+    search(u"abc"_s);
+    QCOMPARE(document()->SelStart(), 0);
+    QCOMPARE(document()->SelLength(), 3);
+    QCOMPARE(panel(), u"abc"_s);
+
+    // The match still selected, the search goes on from right after it.
+    click(dialog()->cmdSearch);
+    QCOMPARE(document()->SelStart(), 4);
+    QCOMPARE(document()->SelLength(), 3);
+    QCOMPARE(panel(), u"abc"_s);
+    QVERIFY(m_program->desktop.messageBoxes.isEmpty());
+
+    click(dialog()->cmdSearch);
+    QCOMPARE(panel(), u"Not Found"_s);
+    QCOMPARE(m_program->desktop.messageBoxes.size(), 1);
+    const FakeDesktop::MessageBox shown = m_program->desktop.messageBoxes.first();
+    QCOMPARE(shown.text, u"NotFound"_s);
+    QCOMPARE(shown.title, u"KelvoraII"_s);
+    QCOMPARE(shown.icon, int(QMessageBox::NoIcon));
+    QCOMPARE(shown.buttons, int(QMessageBox::Ok));
+    QCOMPARE(document()->Text(), u"abc abc"_s);
+
+    // The failed search put the start back at the top: with text still selected the next
+    // search finds the first match again.
+    QVERIFY(document()->SelLength() > 0);
+    click(dialog()->cmdSearch);
+    QCOMPARE(document()->SelStart(), 0);
+    QCOMPARE(document()->SelLength(), 3);
+}
+
+void tst_frmReplace::clickPlacesTheCaretWhereTheNextSearchStarts()
+{
+    document()->setText(u"abc abc abc"_s);
+    document()->setSelStart(0);
+    QVERIFY(openDialog());
+    search(u"abc"_s);
+    QCOMPARE(document()->SelStart(), 0);
+
+    QTextCursor at(document()->document());
+    at.setPosition(8);
+    QTest::mouseClick(document()->viewport(), Qt::LeftButton, {},
+                      document()->cursorRect(at).center());
+    QCOMPARE(document()->SelStart(), 8);
+    QCOMPARE(document()->SelLength(), 0);
+
+    click(dialog()->cmdSearch);
+    QCOMPARE(document()->SelStart(), 8);
+    QCOMPARE(document()->SelLength(), 3);
+}
+
+void tst_frmReplace::handSelectionDoesNotMoveTheNextStart()
+{
+    document()->setText(u"abc abc abc"_s);
+    document()->setSelStart(0);
+    QVERIFY(openDialog());
+    search(u"abc"_s);
+
+    // The user selects the last "abc" with the keyboard.
+    QTest::keyClick(document(), Qt::Key_End);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(document(), Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(document()->SelText(), u"abc"_s);
+    QCOMPARE(document()->SelStart(), 8);
+
+    click(dialog()->cmdSearch);
+    QCOMPARE(document()->SelStart(), 4);
+    QCOMPARE(document()->SelLength(), 3);
+}
+
+void tst_frmReplace::accessKeysPressTheButtons()
+{
+    document()->setText(u"abc"_s);
+    document()->setSelStart(0);
+    QVERIFY(openDialog());
+    typeInto(dialog()->cmbRep[0], u"b"_s);
+    typeInto(dialog()->cmbRep[1], u"X"_s);
+
+    // Alt+F is also the frame's File menu; in the dialog it searches.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+    QCOMPARE(document()->SelText(), u"b"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(document()->Text(), u"aXc"_s);
+    typeInto(dialog()->cmbRep[0], u"a"_s);
+    typeInto(dialog()->cmbRep[1], u"z"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // from a button as well
+    QCOMPARE(QApplication::focusWidget(), dialog()->cmdCancel);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+    QCOMPARE(document()->Text(), u"zXc"_s);
+    QVERIFY(!QApplication::activePopupWidget()); // no menu of the frame opened
+}
+
+void tst_frmReplace::replaceTakesTheSelectionWhateverItHolds_data()
+{
+    QTest::addColumn<int>("selStart");
+    QTest::addColumn<int>("selLength");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a selection that is no match") << 2 << 3 << u"abXbc"_s;
+    QTest::newRow("nothing selected") << 2 << 0 << u"abc abc"_s;
+}
+
+void tst_frmReplace::replaceTakesTheSelectionWhateverItHolds()
+{
+    QFETCH(int, selStart);
+    QFETCH(int, selLength);
+    QFETCH(QString, expected);
+    document()->setText(u"abc abc"_s);
+    QVERIFY(openDialog());
+    typeInto(dialog()->cmbRep[0], u"abc"_s);
+    typeInto(dialog()->cmbRep[1], u"X"_s);
+    document()->setSelStart(selStart);
+    document()->setSelLength(selLength);
+
+    click(dialog()->cmdRep);
+    QCOMPARE(document()->Text(), expected);
+    QVERIFY(items(dialog()->cmbRep[0]).isEmpty());
+    QVERIFY(items(dialog()->cmbRep[1]).isEmpty());
+    QVERIFY(m_program->desktop.messageBoxes.isEmpty());
+}
+
+void tst_frmReplace::replaceAllIsOneUndoableEdit_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("guarded") << false << u"ab ab"_s;
+    QTest::newRow("mechanical") << true << u"aab ab"_s;
+}
+
+void tst_frmReplace::replaceAllIsOneUndoableEdit()
+{
+    QFETCH(bool, ticked);
+    QFETCH(QString, expected);
+    QTest::keyClicks(document(), u"ab b"_s);
+    QVERIFY(openDialog());
+    if (ticked)
+        click(dialog()->chckOp[0]);
+
+    replaceAll(u"b"_s, u"ab"_s);
+    QCOMPARE(document()->Text(), expected);
+    QCOMPARE(items(dialog()->cmbRep[0]), QStringList{u"b"_s});
+    QCOMPARE(items(dialog()->cmbRep[1]), QStringList{u"ab"_s});
+    QCOMPARE(dialog()->cmbRep[0]->currentText(), u"b"_s);
+    QCOMPARE(dialog()->cmbRep[1]->currentText(), u"ab"_s);
+
+    // One Ctrl+Z in the document undoes the whole replace-all, and only that.
+    QTest::keyClick(document(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(document()->Text(), u"ab b"_s);
+}
+
+void tst_frmReplace::historiesHoldEachStringOnce_data()
+{
+    using Run = QPair<QString, QString>;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<Run>>("runs");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QStringList>("findHistory");
+    QTest::addColumn<QStringList>("replacementHistory");
+    QTest::newRow("the same strings twice")
+        << u"x b"_s << QList<Run>{{u"b"_s, u"ab"_s}, {u"b"_s, u"ab"_s}} << u"x ab"_s
+        << QStringList{u"b"_s} << QStringList{u"ab"_s};
+    QTest::newRow("letter case counts")
+        << u"abc ABC"_s << QList<Run>{{u"abc"_s, u"x"_s}, {u"ABC"_s, u"x"_s}} << u"x x"_s
+        << QStringList{u"abc"_s, u"ABC"_s} << QStringList{u"x"_s};
+    QTest::newRow("empty replacement") << u"a-b-c"_s << QList<Run>{{u"-"_s, QString()}} << u"abc"_s
+                                       << QStringList{u"-"_s} << QStringList();
+    QTest::newRow("empty find string") << u"abc"_s << QList<Run>{{QString(), u"x"_s}} << u"abc"_s
+                                       << QStringList() << QStringList{u"x"_s};
+}
+
+void tst_frmReplace::historiesHoldEachStringOnce()
+{
+    using Run = QPair<QString, QString>;
+    QFETCH(QString, text);
+    QFETCH(QList<Run>, runs);
+    QFETCH(QString, expected);
+    QFETCH(QStringList, findHistory);
+    QFETCH(QStringList, replacementHistory);
+    document()->setText(text);
+    QVERIFY(openDialog());
+    for (const Run& run : runs) {
+        replaceAll(run.first, run.second);
+        // The typed text is what was used, whatever the list already holds.
+        QCOMPARE(dialog()->cmbRep[0]->currentText(), run.first);
+    }
+    QCOMPARE(document()->Text(), expected);
+    QCOMPARE(items(dialog()->cmbRep[0]), findHistory);
+    QCOMPARE(items(dialog()->cmbRep[1]), replacementHistory);
+}
+
+void tst_frmReplace::cmbAddItemRefusesBadIndexAndEmptyString()
+{
+    QVERIFY(openDialog());
+    typeInto(dialog()->cmbRep[1], u"typed"_s);
+    dialog()->cmbAddItem(1, u"added"_s);
+    dialog()->cmbAddItem(1, QString());
+    dialog()->cmbAddItem(2, u"x"_s);
+    dialog()->cmbAddItem(-1, u"x"_s);
+    QCOMPARE(items(dialog()->cmbRep[1]), QStringList{u"added"_s});
+    QCOMPARE(dialog()->cmbRep[1]->currentText(), u"typed"_s);
+    QVERIFY(items(dialog()->cmbRep[0]).isEmpty());
+}
+
+void tst_frmReplace::hidingKeepsTextsListsAndWindowList_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("close box") << true;
+}
+
+void tst_frmReplace::hidingKeepsTextsListsAndWindowList()
+{
+    QFETCH(bool, closeBox);
+    document()->setText(u"abc abc"_s);
+    document()->setSelStart(0);
+    QVERIFY(openDialog());
+    replaceAll(u"abc"_s, u"abc"_s);
+    typeInto(dialog()->cmbRep[0], u"abc"_s);
+    click(dialog()->cmdSearch); // the first match: the next search starts at 3
+    click(dialog()->chckOp[0]);
+
+    if (closeBox)
+        dialog()->close();
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!dialog()->isVisible());
+    QCOMPARE(openWindows().at(1), dialog());
+    QCOMPARE(frame()->sbar->panelText(u"numWins"_s), u"ウィンドウ数: 1"_s);
+
+    QVERIFY(openDialog());
+    QCOMPARE(dialog()->cmbRep[0]->currentText(), u"abc"_s);
+    QCOMPARE(dialog()->cmbRep[1]->currentText(), u"abc"_s);
+    QCOMPARE(items(dialog()->cmbRep[0]), QStringList{u"abc"_s});
+    QCOMPARE(items(dialog()->cmbRep[1]), QStringList{u"abc"_s});
+    QCOMPARE(dialog()->chckOp[0]->checkState(), Qt::Checked);
+    click(dialog()->cmdSearch);
+    QCOMPARE(document()->SelStart(), 4);
+}
+
+void tst_frmReplace::anotherDocumentBecomesTheTarget()
+{
+    frmDocument* first = frame()->ActiveForm();
+    first->rtfText->setText(u"abc abc abc"_s);
+    frame()->mnuFileNew->trigger();
+    document()->setText(u"abc abc"_s);
+    document()->setSelStart(0);
+    QVERIFY(openDialog());
+    search(u"abc"_s); // in the second document: the next start is 3
+
+    // The user selects by hand in the first document, then goes to it through the count.
+    first->rtfText->setSelStart(0);
+    first->rtfText->setSelLength(1);
+    QTest::mouseClick(frame()->sbar->findChild<QLabel*>(u"numWins"_s), Qt::LeftButton);
+    QCOMPARE(frame()->ActiveForm(), first);
+    QVERIFY(dialog()->isVisible());
+
+    click(dialog()->cmdSearch);
+    QCOMPARE(first->rtfText->SelStart(), 4); // from 3, kept across the change
+    QCOMPARE(first->rtfText->SelLength(), 3);
+}
+
+void tst_frmReplace::buttonsDoNothingOnceTheTargetHasGone()
+{
+    document()->setText(u"abc"_s);
+    QVERIFY(openDialog());
+    typeInto(dialog()->cmbRep[0], u"abc"_s);
+    typeInto(dialog()->cmbRep[1], u"x"_s);
+    const QString panelBefore = panel();
+
+    QPointer<frmDocument> only = frame()->ActiveForm();
+    only->close();
+    QVERIFY(QTest::qWaitFor([&] { return only.isNull(); }));
+    QVERIFY(dialog()->TextBox.isNull());
+
+    for (QPushButton* button : {dialog()->cmdSearch, dialog()->cmdRep, dialog()->cmdRepAll})
+        click(button);
+    QVERIFY(m_program->desktop.messageBoxes.isEmpty());
+    QCOMPARE(panel(), panelBefore);
+    QVERIFY(items(dialog()->cmbRep[0]).isEmpty());
+    QVERIFY(items(dialog()->cmbRep[1]).isEmpty());
+    QCOMPARE(frame()->rtfLog->Text(), QString());
+
+    click(dialog()->cmdCancel);
+    QVERIFY(!dialog()->isVisible());
+}
+
+QTEST_MAIN(tst_frmReplace)
+#include "tst_frmReplace.moc"

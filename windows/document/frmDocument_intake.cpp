@@ -1,0 +1,52 @@
+// What a document window takes in: text and files dropped on its box.
+#include "platform/DataObject.h"
+#include "platform/RichTextBox.h"
+#include "platform/TextFile.h"
+#include "windows/FileIntake.h"
+#include "windows/document/frmDocument.h"
+
+#include <QMimeData>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+const QString crLf = u"\r\n"_s;
+} // namespace
+
+void frmDocument::rtfText_OLEDragDrop(const QMimeData* mimeData)
+{
+    const DataObject dropped(mimeData);
+    if (dropped.GetFormat(DataObject::vbCFText)) {
+        rtfText->appendText(crLf + dropped.GetData(DataObject::vbCFText));
+        return;
+    }
+    if (!dropped.GetFormat(DataObject::vbCFFiles))
+        return;
+    for (const QString& path : dropped.Files())
+        ProcessFile(path);
+    if (dropped.Files().size() > 1)
+        setWindowTitle(FileIntake::multiFilesCaption());
+}
+
+void frmDocument::ProcessFile(const QString& FileName)
+{
+    if (FileIntake::isPicture(FileName)) {
+        rtfText->setVisible(false);
+        if (const std::optional<Picture> loaded = Picture::load(FileName)) {
+            setPicture(*loaded);
+            return;
+        }
+        // The message replaces the whole text, as one edit that undo takes back.
+        rtfText->setVisible(true);
+        rtfText->setText(FileIntake::invalidPictureText());
+        return;
+    }
+    QString content;
+    QString error;
+    if (!TextFile::read(FileName, &content, &error)) {
+        FileIntake::reportUnreadableFile(this, FileName);
+        return;
+    }
+    rtfText->appendText(crLf + content);
+    setWindowTitle(FileName);
+}

@@ -1,0 +1,86 @@
+// The search dialog's commands: search, replace the selection, replace all, hide, and the
+// history lists.
+#include "platform/MsgBox.h"
+#include "platform/RichTextBox.h"
+#include "platform/StatusBar.h"
+#include "text/Parts.h"
+#include "windows/main/frmMain.h"
+#include "windows/search/frmReplace.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+using namespace Qt::Literals::StringLiterals;
+
+void frmReplace::chrSearch(const QString& findStr)
+{
+    RichTextBox* target = TextBox;
+    if (!target)
+        return;
+    // Nothing selected: the search starts at the caret. A selection, whether the last
+    // match or one made by hand, leaves the start where the last search put it.
+    if (target->SelLength() == 0)
+        searchPos = target->SelStart();
+    const int p = target->Find(findStr, searchPos);
+    if (p == -1) {
+        showInPanel(u"Not Found"_s);
+        MsgBox::show(this, u"NotFound"_s);
+        searchPos = 0;
+        return;
+    }
+    searchPos = p + int(findStr.size());
+    showInPanel(target->SelText());
+}
+
+void frmReplace::cmbAddItem(qint16 Index, const QString& str)
+{
+    if (Index < 0 || Index >= cmbRep.size() || str.isEmpty())
+        return;
+    QComboBox* history = cmbRep[Index];
+    if (history->findText(str, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
+        return;
+    // The first entry of an empty list would become the box's text; the text stays.
+    const QString typed = history->currentText();
+    history->addItem(str);
+    if (history->currentText() != typed)
+        history->setEditText(typed);
+}
+
+void frmReplace::showInPanel(const QString& text)
+{
+    parentForm->sbar->setPanelText(u"msg"_s, text);
+}
+
+void frmReplace::cmdSearch_Click()
+{
+    chrSearch(cmbRep[0]->currentText());
+}
+
+void frmReplace::cmdRep_Click()
+{
+    // The selection is replaced whatever it holds; it need not be a match.
+    RichTextBox* target = TextBox;
+    if (!target || target->SelLength() == 0)
+        return;
+    target->setSelText(cmbRep[1]->currentText());
+}
+
+void frmReplace::cmdRepAll_Click()
+{
+    RichTextBox* target = TextBox;
+    if (!target)
+        return;
+    const QString text = target->Text();
+    const QString findStr = cmbRep[0]->currentText();
+    const QString replacement = cmbRep[1]->currentText();
+    const bool mechanical = chckOp[0]->checkState() != Qt::Unchecked;
+    // One edit of the whole text: a single undo in the document brings the old text back.
+    target->setText(strRepAll(text, findStr, replacement, mechanical));
+    cmbAddItem(0, findStr);
+    cmbAddItem(1, replacement);
+}
+
+void frmReplace::cmdCancel_Click()
+{
+    hide();
+}
