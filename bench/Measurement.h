@@ -8,15 +8,24 @@ struct RatioGoal {
     double lowest = 0.0;
     double highest = 1.0;
     QString description;
+    // A limit on our own figure as well, where the goal sets one.
+    std::optional<double> oursAtMost = std::nullopt;
 
-    bool isMetBy(double ratio) const { return ratio >= lowest && ratio <= highest; }
+    bool isMetBy(double ratio, double ours) const
+    {
+        return ratio >= lowest && ratio <= highest && (!oursAtMost || ours <= *oursAtMost);
+    }
 };
 
-// One row of the benchmark table. The baseline is missing when its tool is not installed.
+// One row of the benchmark table: times in seconds, or sizes in bytes. The baseline is
+// missing when its tool is not installed.
 struct Measurement {
+    enum class Unit { Seconds, Bytes };
+
     QString name;
-    double oursSeconds = 0.0;
+    double ours = 0.0;
     QString baselineName;
-    std::optional<double> baselineSeconds;
+    std::optional<double> baselineValue;
     RatioGoal goal;
+    Unit unit = Unit::Seconds;
 };

@@ -1,7 +1,9 @@
 #include "bench/Registry.h"
 
+#include "bench/FileBench.h"
 #include "bench/ReplaceAllBench.h"
 #include "bench/SendLineBench.h"
+#include "bench/StartupBench.h"
 
 namespace {
 
@@ -13,10 +15,19 @@ struct Entry {
 // One entry per row of the table, in the order printed. A new measurement is a function in
 // a file of its own, listed here.
 constexpr Entry entries[] = {
+    {u"start", &startUpToFirstPaint},
+    {u"file", &open10MB},
+    {u"file", &save10MB},
+    {u"file", &decode50MB},
+    {u"file", &open50MB},
+    {u"file", &save50MB},
+    {u"file", &findLastLine50MB},
+    {u"file", &openPeakMemory50MB},
     {u"replace", &replaceAllMechanical},
     {u"replace", &replaceAllGuarded},
     {u"replace", &replaceAllGuardedScaling},
     {u"send", &sendLineFromLargeDocument},
+
 };
 
 } // namespace

@@ -63,7 +63,7 @@ const QString& fullText()
     return text;
 }
 
-double oursSeconds(const QString& text, bool mechanical)
+double strRepAllSeconds(const QString& text, bool mechanical)
 {
     return bestSeconds(repetitions, [&] { return strRepAll(text, find, replacement, mechanical); });
 }
@@ -71,7 +71,7 @@ double oursSeconds(const QString& text, bool mechanical)
 // The guarded figure for the whole text appears in two rows; measured once.
 double guardedFullSeconds()
 {
-    static const double seconds = oursSeconds(fullText(), false);
+    static const double seconds = strRepAllSeconds(fullText(), false);
     return seconds;
 }
 
@@ -97,7 +97,7 @@ std::optional<double> pythonReplaceSeconds()
 
 Measurement replaceAllMechanical()
 {
-    return {u"replace-all mechanical, 20 M chars"_s, oursSeconds(fullText(), true), pythonBaseline,
+    return {u"replace-all mechanical, 20 M chars"_s, strRepAllSeconds(fullText(), true), pythonBaseline,
             pythonReplaceSeconds(), asFastAsPython};
 }
 
@@ -111,6 +111,6 @@ Measurement replaceAllGuardedScaling()
 {
     const QString half = fullText().first(fullLength / 2);
     return {u"replace-all guarded, 20 M vs 10 M chars"_s, guardedFullSeconds(),
-            u"ours on 10 M chars"_s, oursSeconds(half, false),
+            u"ours on 10 M chars"_s, strRepAllSeconds(half, false),
             RatioGoal{1.5, 2.5, u"1.5 .. 2.5 (linear)"_s}};
 }

@@ -10,23 +10,25 @@ namespace {
 
 const QString notAvailable = u"n/a"_s;
 
-QString milliseconds(double seconds)
+QString quantity(double value, Measurement::Unit unit)
 {
-    return u"%1 ms"_s.arg(seconds * 1000.0, 0, 'f', 1);
+    if (unit == Measurement::Unit::Bytes)
+        return u"%1 MB"_s.arg(value / 1e6, 0, 'f', 1);
+    return u"%1 ms"_s.arg(value * 1000.0, 0, 'f', 1);
 }
 
 QStringList cellsOf(const Measurement& m)
 {
     std::optional<double> ratio;
-    if (m.baselineSeconds)
-        ratio = m.oursSeconds / *m.baselineSeconds;
+    if (m.baselineValue)
+        ratio = m.ours / *m.baselineValue;
     return {m.name,
-            milliseconds(m.oursSeconds),
+            quantity(m.ours, m.unit),
             m.baselineName,
-            m.baselineSeconds ? milliseconds(*m.baselineSeconds) : notAvailable,
+            m.baselineValue ? quantity(*m.baselineValue, m.unit) : notAvailable,
             ratio ? QString::number(*ratio, 'f', 2) : notAvailable,
             m.goal.description,
-            ratio ? (m.goal.isMetBy(*ratio) ? u"yes"_s : u"NO"_s) : notAvailable};
+            ratio ? (m.goal.isMetBy(*ratio, m.ours) ? u"yes"_s : u"NO"_s) : notAvailable};
 }
 
 QList<qsizetype> columnWidths(const QList<QStringList>& rows)
@@ -59,7 +61,7 @@ QString rule(const QList<qsizetype>& widths)
 
 void printTable(const QList<Measurement>& measurements)
 {
-    QList<QStringList> rows = {{u"measurement"_s, u"ours"_s, u"baseline"_s, u"baseline time"_s,
+    QList<QStringList> rows = {{u"measurement"_s, u"ours"_s, u"baseline"_s, u"baseline figure"_s,
                                 u"ratio"_s, u"goal (ratio)"_s, u"met"_s}};
     for (const Measurement& m : measurements)
         rows.append(cellsOf(m));

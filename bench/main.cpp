@@ -1,3 +1,4 @@
+#include "bench/ChildProcess.h"
 #include "bench/Registry.h"
 #include "bench/Table.h"
 
@@ -24,6 +25,8 @@ void allocateLargeBuffersFresh()
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> exitCode = runChildRole(argc, argv))
+        return *exitCode;
     allocateLargeBuffersFresh();
     // The window measurements need no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -1,0 +1,195 @@
+#include "bench/FileBench.h"
+
+#include "bench/ChildProcess.h"
+#include "bench/CommandBaseline.h"
+#include "bench/PythonBaseline.h"
+#include "bench/Timing.h"
+#include "platform/Codec.h"
+#include "platform/RichTextBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <map>
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int repetitions = 3;
+constexpr qsizetype megabyte = 1'000'000;
+
+const QString iconvDecode = u"iconv -f CP932"_s;
+const QString iconvEncode = u"iconv -t CP932"_s;
+
+// The last line is unique, so that the search has to read the whole text to find it.
+const QString lastLine = u"最後の行: the end of the file."_s;
+
+// Lines of Japanese and English in Shift_JIS with CR LF endings, about two thirds of the
+// bytes in double-byte characters, ending with the one last line.
+QByteArray shiftJisText(qsizetype size)
+{
+    const QList<QByteArray> lines = {
+        Codec::encode(u"今日は晴れ。東京から大阪へ新幹線で移動する予定です。\r\n"_s).bytes,
+        Codec::encode(u"Meeting notes: 会議は午後三時から、第二会議室で行います。\r\n"_s).bytes,
+        Codec::encode(u"ｶﾀｶﾅ half-width and ①②③ NEC symbols, ＩＢＭ extensions 纊褜.\r\n"_s).bytes,
+        Codec::encode(u"The quick brown fox jumps over the lazy dog.\r\n"_s).bytes,
+    };
+    const QByteArray last = Codec::encode(lastLine).bytes;
+    QRandomGenerator random(11);
+    QByteArray text;
+    text.reserve(size + 200);
+    while (text.size() < size - last.size())
+        text += lines.at(random.bounded(int(lines.size())));
+    return text + last;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The test files of each size, in code page 932 and in UTF-16 (iconv's input for the
+// encoding baseline), written once for all rows.
+class TestFiles {
+public:
+    QString shiftJis(qsizetype megabytes) { return prepared(megabytes) + u".sjis"_s; }
+    QString utf16(qsizetype megabytes) { return prepared(megabytes) + u".utf16"_s; }
+    QString saveTarget() const { return m_folder.filePath(u"saved.txt"_s); }
+
+private:
+    QString prepared(qsizetype megabytes)
+    {
+        const QString base = m_folder.filePath(QString::number(megabytes) + u"MB"_s);
+        if (m_written.insert(megabytes).second) {
+            const QByteArray bytes = shiftJisText(megabytes * megabyte);
+            const QString text = Codec::decode(bytes);
+            writeFile(base + u".sjis"_s, bytes);
+            writeFile(base + u".utf16"_s,
+                      QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
+        }
+        return base;
+    }
+
+    QTemporaryDir m_folder;
+    std::set<qsizetype> m_written;
+};
+
+TestFiles& files()
+{
+    static TestFiles testFiles;
+    return testFiles;
+}
+
+std::optional<double> iconvSeconds(const QString& from, const QString& to, const QString& path)
+{
+    return commandSeconds(u"iconv"_s, {u"-f"_s, from, u"-t"_s, to, path}, repetitions);
+}
+
+std::optional<double> iconvDecodeSeconds(qsizetype megabytes)
+{
+    static std::map<qsizetype, std::optional<double>> measured;
+    if (!measured.count(megabytes))
+        measured[megabytes] = iconvSeconds(u"CP932"_s, u"UTF-16LE"_s, files().shiftJis(megabytes));
+    return measured[megabytes];
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+Measurement open(qsizetype megabytes)
+{
+    const QString path = files().shiftJis(megabytes);
+    const double ours = bestSeconds(repetitions, [&] {
+        RichTextBox box;
+        box.resize(800, 600);
+        box.LoadFile(path);
+        box.show();
+        box.repaint();
+        return box.SelStart();
+    });
+    return {u"open %1 MB Shift_JIS (read, decode, box, paint)"_s.arg(megabytes), ours,
+            iconvDecode, iconvDecodeSeconds(megabytes), RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
+}
+
+Measurement save(qsizetype megabytes)
+{
+    RichTextBox box;
+    box.LoadFile(files().shiftJis(megabytes));
+    const double ours =
+        bestSeconds(repetitions, [&] { return box.SaveFile(files().saveTarget(), 1); });
+    return {u"save %1 MB Shift_JIS"_s.arg(megabytes), ours, iconvEncode,
+            iconvSeconds(u"UTF-16LE"_s, u"CP932"_s, files().utf16(megabytes)),
+            RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
+}
+
+// Times only the search, best of the given number of runs, and prints the seconds.
+const QString pythonFindSnippet = uR"(import sys, time
+with open(sys.argv[1], encoding='cp932', errors='surrogateescape', newline='') as f:
+    text = f.read()
+needle, runs = sys.argv[2], int(sys.argv[3])
+best = float('inf')
+for _ in range(runs):
+    start = time.perf_counter()
+    position = text.find(needle)
+    best = min(best, time.perf_counter() - start)
+print(best)
+)"_s;
+
+} // namespace
+
+Measurement decode50MB()
+{
+    const QString path = files().shiftJis(50);
+    const double ours =
+        bestSeconds(repetitions, [&] { return Codec::decode(readAll(path)).size(); });
+    return {u"read and decode 50 MB Shift_JIS"_s, ours, iconvDecode, iconvDecodeSeconds(50),
+            RatioGoal{0.0, 1.5, u"<= 1.5"_s}};
+}
+
+Measurement open10MB()
+{
+    return open(10);
+}
+
+Measurement open50MB()
+{
+    return open(50);
+}
+
+Measurement save10MB()
+{
+    return save(10);
+}
+
+Measurement save50MB()
+{
+    return save(50);
+}
+
+Measurement findLastLine50MB()
+{
+    const QString path = files().shiftJis(50);
+    RichTextBox box;
+    box.LoadFile(path);
+    const double ours = bestSeconds(repetitions, [&] { return box.Find(lastLine, 0); });
+    return {u"find the last line of 50 MB"_s, ours, u"Python str.find"_s,
+            pythonSeconds(pythonFindSnippet, {path, lastLine, QString::number(repetitions)}),
+            RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
+}
+
+Measurement openPeakMemory50MB()
+{
+    const QString path = files().shiftJis(50);
+    const std::optional<QString> peak = childOutput({u"open"_s, path});
+    return {u"peak memory of the 50 MB open"_s, peak ? peak->toDouble() : 0.0,
+            u"the file's size"_s, double(QFileInfo(path).size()),
+            RatioGoal{0.0, 4.0, u"< 4.0"_s}, Measurement::Unit::Bytes};
+}

@@ -1,0 +1,75 @@
+// Installing the editor as a desktop application into a prefix, and starting the
+// installed program in a real window: its settings file lies beside the installed
+// executable.
+#include "tests/e2e/XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_e2e_install : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void installedProgramStartsAndKeepsItsSettingsBesideIt();
+};
+
+void tst_e2e_install::initTestCase()
+{
+    const QStringList missing = XSession::missingTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+}
+
+void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsBesideIt()
+{
+    QTemporaryDir prefix;
+    QVERIFY(prefix.isValid());
+    QProcess install;
+    install.setProcessChannelMode(QProcess::ForwardedChannels);
+    install.start(QStringLiteral(KELVORA_CMAKE_COMMAND),
+                  {u"--install"_s, QStringLiteral(KELVORA_BUILD_DIR), u"--prefix"_s, prefix.path()});
+    QVERIFY(install.waitForFinished(60'000));
+    QCOMPARE(install.exitCode(), 0);
+
+    const QDir root(prefix.path());
+    const QString executable = root.filePath(u"bin/kelvora"_s);
+    QVERIFY(QFile::exists(executable));
+    QVERIFY(QFile::exists(root.filePath(u"share/icons/hicolor/256x256/apps/kelvora.png"_s)));
+    const QByteArray entry = readFile(root.filePath(u"share/applications/kelvora.desktop"_s));
+    QVERIFY(entry.contains("\nName=Kelvora\n"));
+    QVERIFY(entry.contains("\nName[ja]="));
+    QVERIFY(entry.contains("\nExec=kelvora\n"));
+    QVERIFY(entry.contains("\nIcon=kelvora\n"));
+
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QProcess* editor = session.run(executable, {}, prefix.path());
+    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
+    QVERIFY2(!mainWindow.isEmpty(), "the installed program showed no main window");
+    const QString settings = root.filePath(u"bin/kelvora.ini"_s);
+    QVERIFY(XSession::waitForFileContent(settings, ";Kelvora initFile (beta)\r\n"_ba));
+
+    QVERIFY(session.key({u"alt+f"_s}, mainWindow));
+    QVERIFY(session.key({u"q"_s}));
+    QVERIFY(XSession::waitForExit(*editor));
+    QVERIFY(readFile(settings).contains("[General]\r\nWindowLeft="));
+}
+
+QTEST_GUILESS_MAIN(tst_e2e_install)
+#include "tst_e2e_install.moc"
