@@ -60,9 +60,10 @@ void tst_e2e_files::openEditAndSaveKeepEveryByte()
     QVERIFY2(!session.waitForWindow(u"notes\\.txt"_s).isEmpty(),
              "no window took the file's path as its caption");
 
-    // The caret stands at the start of the opened text.
+    // The caret stands at the start of the opened text. Ctrl+Alt+C sends the line to the
+    // buffer and must leave no letter behind in the document.
     QVERIFY(session.type(u"xyz"_s));
-    QVERIFY(session.key({u"ctrl+s"_s}));
+    QVERIFY(session.key({u"ctrl+alt+c"_s, u"ctrl+s"_s}));
     QVERIFY2(XSession::waitForFileContent(document, "xyz"_ba + original),
              "the saved file does not hold the edited text byte for byte");
 }

@@ -81,6 +81,8 @@ void tst_frmMain::startUpOpensTheWindowsInOrder()
 void tst_frmMain::captionCarriesVersionAndFace()
 {
     QCOMPARE(frame()->Caption(), u"Kelvora ver.2.1.1(\uFF9F\u0414\uFF9F;)"_s);
+    QVERIFY(!frame()->windowIcon().availableSizes().isEmpty());
+    QVERIFY(!frame()->ActiveForm()->windowIcon().availableSizes().isEmpty());
 }
 
 void tst_frmMain::menuTable_data()
