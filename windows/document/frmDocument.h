@@ -24,9 +24,11 @@ public:
     // Takes in one file: a text file is appended to the text, a picture shown behind it.
     void ProcessFile(const QString& FileName);
 
+    // Hides the box and shows the picture at path behind it. A picture that cannot be
+    // loaded shows the box again with a message in place of its text; false then.
+    bool showPicture(const QString& path);
     // The picture shown behind the box, with the path it came from.
     const std::optional<Picture>& picture() const { return m_picture; }
-    void setPicture(const Picture& picture);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -40,6 +42,7 @@ private:
     void Form_Unload();
     void rtfText_MouseDown(int button, int shift, double x, double y);
     void rtfText_OLEDragDrop(const QMimeData* mimeData);
+    void setPicture(const Picture& picture);
 
     PictureBox* m_surface = nullptr;
     std::optional<Picture> m_picture;

@@ -28,17 +28,23 @@ void frmDocument::rtfText_OLEDragDrop(const QMimeData* mimeData)
         setWindowTitle(FileIntake::multiFilesCaption());
 }
 
+bool frmDocument::showPicture(const QString& path)
+{
+    rtfText->setVisible(false);
+    if (const std::optional<Picture> loaded = Picture::load(path)) {
+        setPicture(*loaded);
+        return true;
+    }
+    // The message replaces the whole text, as one edit that undo takes back.
+    rtfText->setVisible(true);
+    rtfText->setText(FileIntake::invalidPictureText());
+    return false;
+}
+
 void frmDocument::ProcessFile(const QString& FileName)
 {
     if (FileIntake::isPicture(FileName)) {
-        rtfText->setVisible(false);
-        if (const std::optional<Picture> loaded = Picture::load(FileName)) {
-            setPicture(*loaded);
-            return;
-        }
-        // The message replaces the whole text, as one edit that undo takes back.
-        rtfText->setVisible(true);
-        rtfText->setText(FileIntake::invalidPictureText());
+        showPicture(FileName);
         return;
     }
     QString content;

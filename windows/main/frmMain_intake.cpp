@@ -60,14 +60,8 @@ void frmMain::ProcessFile(const QString& FileName)
     newDocWindow();
     frmDocument* document = ActiveForm();
     if (FileIntake::isPicture(FileName)) {
-        document->rtfText->setVisible(false);
-        if (const std::optional<Picture> loaded = Picture::load(FileName)) {
-            document->setPicture(*loaded);
+        if (document->showPicture(FileName))
             document->setWindowTitle(FileName);
-            return;
-        }
-        document->rtfText->setVisible(true);
-        document->rtfText->setText(FileIntake::invalidPictureText());
         return;
     }
     QString content;
