@@ -12,14 +12,7 @@ namespace {
 
 QMessageBox::Icon iconOf(int style)
 {
-    switch (style & 0x70) {
-    case vbCritical:
-        return QMessageBox::Critical;
-    case vbExclamation:
-        return QMessageBox::Warning;
-    default:
-        return QMessageBox::NoIcon;
-    }
+    return (style & vbCritical) ? QMessageBox::Critical : QMessageBox::NoIcon;
 }
 
 } // namespace

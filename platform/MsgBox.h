@@ -10,7 +10,6 @@ namespace MsgBox {
 enum Style : int {
     vbOKOnly = 0,
     vbCritical = 16,
-    vbExclamation = 48,
 };
 
 // The program's title, shown by a message box that names none.
