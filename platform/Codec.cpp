@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <array>
 #include <iconv.h>
+#include <map>
 #include <optional>
 
 // Conversion is by table lookup. The tables are built once, on first use, from glibc's
@@ -109,11 +110,16 @@ struct Tables {
     // Whether a lone lead byte `code`, followed by the bytes of `next`, would be read back
     // as one double-byte character.
     bool joinsNext(ByteCode code, ByteCode next) const;
+    // A code of the character that does not join the lone lead byte `code` before it, or
+    // kUnencodable. Where the text came from a file, the code it was read from is one.
+    ByteCode codeAfter(ByteCode code, char16_t character) const;
 
     std::array<char16_t, 256> single{};            // each byte read on its own
     std::array<quint8, 256> leadRow{};             // row of `pairs` for a lead byte, 0 for others
     std::array<char16_t, kPairRows * 256> pairs{}; // 0 where lead and trail are unassigned
     std::array<ByteCode, 0x10000> encoding{};
+    // The other codes of the characters that several codes decode to.
+    std::multimap<char16_t, ByteCode> duplicates;
 
 private:
     void readSingleBytes(Converter& decoder);
@@ -165,11 +171,15 @@ void Tables::buildEncoding(Converter& encoder)
     for (int lead = 0; lead < 256; ++lead) {
         for (int trail = kFirstTrail; trail <= kLastTrail; ++trail) {
             const char16_t character = pair(uchar(lead), uchar(trail));
-            if (character == 0 || encoding[character] != kUnencodable)
+            if (character == 0)
                 continue;
-            const ByteCode preferred = encodeWithIconv(encoder, character);
-            encoding[character] =
-                decodesTo(preferred, character) ? preferred : ByteCode(lead << 8 | trail);
+            const ByteCode code = ByteCode(lead << 8 | trail);
+            if (encoding[character] == kUnencodable) {
+                const ByteCode preferred = encodeWithIconv(encoder, character);
+                encoding[character] = decodesTo(preferred, character) ? preferred : code;
+            }
+            if (encoding[character] != code)
+                duplicates.emplace(character, code);
         }
     }
 }
@@ -187,6 +197,18 @@ bool Tables::joinsNext(ByteCode code, ByteCode next) const
         return false;
     const uchar nextFirstByte = next > 0xFF ? uchar(next >> 8) : uchar(next);
     return pair(uchar(code), nextFirstByte) != 0;
+}
+
+ByteCode Tables::codeAfter(ByteCode code, char16_t character) const
+{
+    if (!joinsNext(code, encoding[character]))
+        return encoding[character];
+    const auto [first, last] = duplicates.equal_range(character);
+    for (auto other = first; other != last; ++other) {
+        if (!joinsNext(code, other->second))
+            return other->second;
+    }
+    return kUnencodable;
 }
 
 const Tables& tables()
@@ -228,12 +250,18 @@ Encoded encode(QStringView text)
     char* out = bytes.data();
     ByteCode code = text.isEmpty() ? kUnencodable : t.encoding[text[0].unicode()];
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const ByteCode next =
-            i + 1 < text.size() ? t.encoding[text[i + 1].unicode()] : kUnencodable;
-        // A marker for a lone lead byte is itself only where the next byte does not
-        // complete a character with it.
-        if (code == kUnencodable || t.joinsNext(code, next))
+        if (code == kUnencodable)
             return {QByteArray(), i};
+        ByteCode next = kUnencodable;
+        if (i + 1 < text.size()) {
+            // A marker for a lone lead byte is itself only where the next byte does not
+            // complete a character with it: the next character takes a code that does not,
+            // and where it has none, the marker cannot be written.
+            const char16_t following = text[i + 1].unicode();
+            next = t.codeAfter(code, following);
+            if (next == kUnencodable && t.encoding[following] != kUnencodable)
+                return {QByteArray(), i};
+        }
         if (code > 0xFF)
             *out++ = char(code >> 8);
         *out++ = char(code);

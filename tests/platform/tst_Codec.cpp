@@ -103,6 +103,11 @@ void tst_Codec::decodesAndEncodesBack_data()
     QTest::newRow("empty row, then kanji") << "EB 93FA"_ba << u"\uF7EB日"_s;
     QTest::newRow("lone lead at end") << "41 81"_ba << u"A\uF781"_s;
     QTest::newRow("two lone leads") << "FCFC"_ba << u"\uF7FC\uF7FC"_s;
+    // After a lone lead byte a duplicated character keeps the code it was read from where
+    // its usual code would join the lead byte into another character.
+    QTest::newRow("lone lead, then NEC-selected not sign") << "81 EEF9"_ba << u"\uF781\uFFE2"_s;
+    QTest::newRow("lone lead, then NEC-selected kanji") << "EE EECC"_ba << u"\uF7EE閒"_s;
+    QTest::newRow("lone lead, then IBM mark") << "4A 87 FA58"_ba << u"J\uF787㈱"_s;
 }
 
 void tst_Codec::decodesAndEncodesBack()
