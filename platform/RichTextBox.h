@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "platform/textview/TextView.h"
 
 class QMimeData;
 
@@ -12,7 +12,10 @@ class QMimeData;
 // counts two. Any line break set as text (CR LF, a lone CR, a lone LF or a paragraph
 // separator, U+2029) becomes one line break of the box. Measures (Move, Width, Height, the
 // right margin, mouse positions) are in twips.
-class RichTextBox : public QPlainTextEdit {
+//
+// The box is a TextView, which shows only the lines on the screen, so that a file of
+// hundreds of megabytes opens in about the time its decoding takes.
+class RichTextBox : public TextView {
     Q_OBJECT
 public:
     explicit RichTextBox(QWidget* parent = nullptr);
@@ -61,7 +64,7 @@ public:
     bool setRightMargin(double twips);
 
     bool Visible() const;
-    using QPlainTextEdit::setVisible;
+    using TextView::setVisible;
     bool Move(double left, double top, double width, double height);
     double Width() const;
     double Height() const;
@@ -75,21 +78,12 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    int toModel(int documentPosition) const;
-    int toDocument(int modelPosition) const;
-    void select(int modelStart, int modelEnd);
-    int scan(int from, bool forward, const QString& characterSet, bool stopOnMember) const;
-    void applyRightMargin();
-
-    double m_rightMargin = 0;
-    mutable QString m_text;
-    mutable bool m_textValid = false;
+    qsizetype scan(qsizetype from, bool forward, const QString& characterSet,
+                   bool stopOnMember) const;
 };

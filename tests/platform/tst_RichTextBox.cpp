@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextDocument>
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -315,22 +314,21 @@ void tst_RichTextBox::setTextIsOneEditOfTheDifferingPart_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
-    // Where the document changes, counting a line break as one character as it does.
+    // Where the text changes, in the box's positions: a line break counts two.
     QTest::addColumn<int>("changedAt");
     QTest::addColumn<int>("removed");
     QTest::addColumn<int>("added");
     QString longText;
     for (int i = 0; i < 2000; ++i)
         longText += u"line %1\r\n"_s.arg(i);
-    const int longInDocument = int(longText.size() - longText.count(u"\r\n"_s));
     QTest::newRow("append to a long text")
-        << longText << longText + u"end"_s << longInDocument << 0 << 3;
+        << longText << longText + u"end"_s << int(longText.size()) << 0 << 3;
     QTest::newRow("replace in the middle")
-        << u"one\r\ntwo\r\nthree"_s << u"one\r\n2\r\nthree"_s << 4 << 3 << 1;
+        << u"one\r\ntwo\r\nthree"_s << u"one\r\n2\r\nthree"_s << 5 << 3 << 1;
     QTest::newRow("insert at the start") << u"abc"_s << u"xabc"_s << 0 << 0 << 1;
-    QTest::newRow("remove a break at the end") << u"abc\r\n"_s << u"abc"_s << 3 << 1 << 0;
+    QTest::newRow("remove a break at the end") << u"abc\r\n"_s << u"abc"_s << 3 << 2 << 0;
     QTest::newRow("replace everything") << u"abc"_s << u"xyz"_s << 0 << 3 << 3;
-    QTest::newRow("clear") << u"a\r\nb"_s << QString() << 0 << 3 << 0;
+    QTest::newRow("clear") << u"a\r\nb"_s << QString() << 0 << 4 << 0;
 }
 
 void tst_RichTextBox::setTextIsOneEditOfTheDifferingPart()
@@ -342,7 +340,7 @@ void tst_RichTextBox::setTextIsOneEditOfTheDifferingPart()
     QFETCH(int, added);
     RichTextBox box;
     box.setText(before);
-    QSignalSpy changes(box.document(), &QTextDocument::contentsChange);
+    QSignalSpy changes(&box, &RichTextBox::contentsChange);
 
     box.setText(after);
     QCOMPARE(box.Text(), after);
@@ -360,7 +358,7 @@ void tst_RichTextBox::settingTheSameTextChangesNothing()
     RichTextBox box;
     box.setText(u"x"_s);
     box.setText(u"a\r\nb"_s);
-    QSignalSpy changes(box.document(), &QTextDocument::contentsChange);
+    QSignalSpy changes(&box, &RichTextBox::contentsChange);
     box.setText(u"a\nb"_s);
     QCOMPARE(changes.size(), 0);
     box.undo();

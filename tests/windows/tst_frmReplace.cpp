@@ -282,10 +282,8 @@ void tst_frmReplace::clickPlacesTheCaretWhereTheNextSearchStarts()
     search(u"abc"_s);
     QCOMPARE(document()->SelStart(), 0);
 
-    QTextCursor at(document()->document());
-    at.setPosition(8);
     QTest::mouseClick(document()->viewport(), Qt::LeftButton, {},
-                      document()->cursorRect(at).center());
+                      document()->cursorRect(8).center());
     QCOMPARE(document()->SelStart(), 8);
     QCOMPARE(document()->SelLength(), 0);
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+// One replacement in a text: the characters removed at position gave way to inserted.
+struct Edit {
+    qsizetype position = 0;
+    QString removed;
+    QString inserted;
+
+    // The replacement that takes this one back.
+    Edit inverse() const { return {position, inserted, removed}; }
+};
+
+// The undo and redo steps of a text. Typing is grouped as in ordinary editors: characters
+// typed one after the other are one step, and so is a run of Backspace or of Delete; a
+// typed line break, a caret moved elsewhere or any other edit starts a new step.
+class EditHistory {
+public:
+    enum class Kind { Typing, Deleting, Command };
+
+    void clear();
+    void record(Edit edit, Kind kind);
+    // Ends the running group, so that the next typing starts a step of its own.
+    void endGroup() { m_grouping = false; }
+
+    // The edit to apply to take the last step back, or to do again the last undone one;
+    // none when there is none.
+    std::optional<Edit> undo();
+    std::optional<Edit> redo();
+
+private:
+    bool merge(const Edit& edit, Kind kind);
+
+    std::vector<Edit> m_steps;
+    size_t m_done = 0; // m_steps[0, m_done) are done, the rest undone
+    Kind m_lastKind = Kind::Command;
+    bool m_grouping = false;
+};

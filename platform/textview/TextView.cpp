@@ -1,0 +1,130 @@
+// The view's text and selection, its edits, undo and the clipboard.
+#include "platform/textview/TextView.h"
+
+#include "platform/textview/LineBreaks.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStyleHints>
+
+TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    m_layouts.setFont(font());
+    m_layouts.setWidth(textWidth());
+    connect(&m_blinking, &QTimer::timeout, this, [this] {
+        m_caretShown = !m_caretShown;
+        viewport()->update(cursorRect(m_caret).adjusted(-2, 0, 2, 0));
+    });
+}
+
+void TextView::load(QString text)
+{
+    applyChange(m_buffer.load(std::move(text)), 0);
+}
+
+void TextView::replace(qsizetype from, qsizetype to, const QString& text)
+{
+    edit(from, to, text, TextBuffer::EditKind::Command);
+}
+
+QString TextView::selectedText() const
+{
+    return m_buffer.mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void TextView::setSelection(qsizetype anchor, qsizetype caret)
+{
+    m_buffer.endEditGroup();
+    m_stickyX.reset();
+    placeCaret(m_buffer.caretPosition(anchor), m_buffer.caretPosition(caret));
+    ensureCaretVisible();
+}
+
+void TextView::undo()
+{
+    if (const std::optional<TextChange> change = m_buffer.undo())
+        applyChange(*change, change->position + change->added);
+}
+
+void TextView::redo()
+{
+    if (const std::optional<TextChange> change = m_buffer.redo())
+        applyChange(*change, change->position + change->added);
+}
+
+void TextView::cut()
+{
+    copy();
+    replaceSelection(QString(), TextBuffer::EditKind::Command);
+}
+
+void TextView::copy()
+{
+    if (m_anchor != m_caret)
+        QGuiApplication::clipboard()->setText(LineBreaks::toLf(selectedText()));
+}
+
+void TextView::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        replaceSelection(LineBreaks::toCrLf(text), TextBuffer::EditKind::Command);
+}
+
+void TextView::selectAll()
+{
+    // The view stays where it is, as the user may only want to copy.
+    m_buffer.endEditGroup();
+    placeCaret(0, m_buffer.size());
+}
+
+void TextView::edit(qsizetype from, qsizetype to, const QString& text, TextBuffer::EditKind kind)
+{
+    if (from == to && text.isEmpty())
+        return;
+    applyChange(m_buffer.replace(from, to, text, kind), from + text.size());
+}
+
+void TextView::replaceSelection(const QString& text, TextBuffer::EditKind kind)
+{
+    edit(selectionStart(), selectionEnd(), text, kind);
+}
+
+void TextView::applyChange(const TextChange& change, qsizetype caret)
+{
+    m_layouts.linesReplaced(change.firstLine, change.linesBefore, change.linesAfter);
+    m_stickyX.reset();
+    placeCaret(caret, caret);
+    updateScrollBars();
+    ensureCaretVisible();
+    emit contentsChange(change.position, change.removed, change.added);
+}
+
+// Every change of the caret or the selection passes here.
+void TextView::placeCaret(qsizetype anchor, qsizetype caret)
+{
+    m_anchor = anchor;
+    m_caret = caret;
+    Preedit preedit = m_layouts.preedit();
+    if (preedit.isActive()) {
+        preedit.line = m_buffer.lineOf(caret);
+        preedit.offset = caret - m_buffer.lineStart(preedit.line);
+        m_layouts.setPreedit(std::move(preedit));
+    }
+    restartBlinking();
+    updateMicroFocus();
+    viewport()->update();
+}
+
+void TextView::restartBlinking()
+{
+    m_caretShown = true;
+    const int interval = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    if (hasFocus() && interval > 0)
+        m_blinking.start(interval);
+    else
+        m_blinking.stop();
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "platform/textview/LineLayouts.h"
+#include "platform/textview/TextBuffer.h"
+
+#include <QAbstractScrollArea>
+#include <QTextLine>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+// A plain text editor showing a TextBuffer. It lays out and paints only the lines on the
+// screen, so that a text of hundreds of megabytes opens, scrolls and edits as fast as a
+// short one. Positions are the buffer's: UTF-16 indexes into a text whose lines end in
+// CR LF; the caret never stands between the CR and the LF. The view scrolls vertically by
+// whole lines, so that wrapping never needs the whole text laid out.
+class TextView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget* parent = nullptr);
+
+    const TextBuffer& buffer() const { return m_buffer; }
+    // Shows text, its line breaks CR LF, with a fresh undo history and the caret at the
+    // start.
+    void load(QString text);
+    // Replaces [from, to) with text, its line breaks CR LF, as an undo step of its own, and
+    // puts the caret after it.
+    void replace(qsizetype from, qsizetype to, const QString& text);
+
+    qsizetype anchor() const { return m_anchor; }
+    qsizetype caret() const { return m_caret; }
+    qsizetype selectionStart() const { return std::min(m_anchor, m_caret); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_caret); }
+    QString selectedText() const;
+    // Selects from anchor to caret, each limited to the text and moved out of a line break,
+    // and scrolls the caret into view.
+    void setSelection(qsizetype anchor, qsizetype caret);
+
+    // Lines wrap at this width in pixels, or at the view's width when that is narrower; 0
+    // wraps them at the view's width.
+    void setWrapWidth(int pixels);
+    // Where the caret stands when at position, in the viewport's coordinates; an empty
+    // rectangle when position is off the screen.
+    QRect cursorRect(qsizetype position) const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public slots:
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+
+signals:
+    // The characters [position, position + removed) of the text became added characters.
+    void contentsChange(qsizetype position, qsizetype removed, qsizetype added);
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab types a tab rather than moving the focus on.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    enum class Motion {
+        PreviousCharacter,
+        NextCharacter,
+        PreviousWord,
+        NextWord,
+        PreviousRow,
+        NextRow,
+        PreviousPage,
+        NextPage,
+        RowStart,
+        RowEnd,
+        TextStart,
+        TextEnd,
+    };
+
+    // Editing (TextView.cpp).
+    void edit(qsizetype from, qsizetype to, const QString& text, TextBuffer::EditKind kind);
+    void replaceSelection(const QString& text, TextBuffer::EditKind kind);
+    void applyChange(const TextChange& change, qsizetype caret);
+    void placeCaret(qsizetype anchor, qsizetype caret);
+    void restartBlinking();
+
+    // Keys and input methods (TextView_keys.cpp).
+    std::function<void()> actionFor(const QKeyEvent* event);
+    void typeText(const QString& text);
+    void typeLineBreak();
+    // Deletes the selection, or else the characters between the caret and end(caret).
+    void deleteSelectionOrUpTo(qsizetype (TextView::*end)(qsizetype) const);
+    void showPreedit(const QInputMethodEvent* event);
+
+    // Caret motions (TextView_motion.cpp).
+    void moveCaret(Motion motion, bool select);
+    qsizetype target(Motion motion) const;
+    qsizetype rowsAway(qsizetype from, int rows, qreal x) const;
+    qsizetype rowEnd(qsizetype position) const;
+    qsizetype nextCharacter(qsizetype position) const;
+    qsizetype previousCharacter(qsizetype position) const;
+    qsizetype previousCodePoint(qsizetype position) const;
+    qsizetype nextWord(qsizetype position) const;
+    qsizetype previousWord(qsizetype position) const;
+    qsizetype step(qsizetype position, bool forward, QTextLayout::CursorMode mode) const;
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
+    int pageRows() const;
+
+    // Where lines and positions stand on the screen (TextView_geometry.cpp).
+    const QTextLayout& layoutOf(qsizetype line) const;
+    qreal lineHeight(qsizetype line) const;
+    qsizetype topLine() const;
+    qreal contentX() const;
+    qreal textWidth() const;
+    std::optional<qreal> lineTop(qsizetype line) const;
+    qsizetype layoutOffset(qsizetype position) const;
+    // Where the caret is drawn in its line's layout: within the preedit text, if any.
+    qsizetype caretLayoutOffset() const;
+    QTextLine rowOf(qsizetype position) const;
+    qsizetype
+    positionAt(QPointF point,
+               QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
+    QRect caretRect(qsizetype line, qreal top, qsizetype layoutOffset) const;
+
+    // Scrolling (TextView_geometry.cpp).
+    void updateScrollBars();
+    qsizetype lastTopLine() const;
+    qreal widestVisibleRow() const;
+    void scrollTo(qsizetype line, qreal offset);
+    void ensureCaretVisible();
+    void forgetHiddenLayouts() const;
+
+    // Painting (TextView_paint.cpp).
+    void paintLine(QPainter* painter, qsizetype line, const QTextLayout& layout,
+                   QPointF origin) const;
+    QList<QTextLayout::FormatRange> selectionFormats(qsizetype line) const;
+
+    TextBuffer m_buffer;
+    mutable LineLayouts m_layouts; // a cache: laying out changes nothing that is shown
+    qsizetype m_anchor = 0;
+    qsizetype m_caret = 0;
+    // The x that Up, Down and the page keys keep across short lines; none before the first
+    // of them.
+    std::optional<qreal> m_stickyX;
+    qreal m_topOffset = 0; // how far the top line starts above the viewport
+    int m_wrapWidth = 0;
+    qsizetype m_preeditCursor = 0; // the caret's offset within the preedit text
+    bool m_preeditCursorShown = true;
+    bool m_caretShown = true;
+    bool m_revealCaretOnShow = false;
+    QTimer m_blinking;
+};

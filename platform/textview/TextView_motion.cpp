@@ -1,0 +1,177 @@
+// Where the caret keys take the caret: by characters, words, rows and pages, to the ends of
+// a row and of the text.
+#include "platform/textview/TextView.h"
+
+#include <QFontMetrics>
+#include <QTextBoundaryFinder>
+
+void TextView::moveCaret(Motion motion, bool select)
+{
+    const bool byPage = motion == Motion::PreviousPage || motion == Motion::NextPage;
+    const bool vertical = byPage || motion == Motion::PreviousRow || motion == Motion::NextRow;
+    if (!vertical)
+        m_stickyX.reset();
+    else if (!m_stickyX)
+        m_stickyX = rowOf(m_caret).cursorToX(int(layoutOffset(m_caret)));
+
+    qsizetype to = target(motion);
+    // Without Shift, Left and Right first end a selection at its start or its end.
+    if (!select && m_anchor != m_caret && motion == Motion::PreviousCharacter)
+        to = selectionStart();
+    else if (!select && m_anchor != m_caret && motion == Motion::NextCharacter)
+        to = selectionEnd();
+
+    const qsizetype fromLine = m_buffer.lineOf(m_caret);
+    m_buffer.endEditGroup();
+    placeCaret(select ? m_anchor : to, to);
+    // The page keys scroll the text with the caret, which keeps its place on the screen.
+    if (byPage)
+        scrollTo(topLine() + m_buffer.lineOf(to) - fromLine, 0);
+    ensureCaretVisible();
+}
+
+qsizetype TextView::target(Motion motion) const
+{
+    switch (motion) {
+    case Motion::PreviousCharacter:
+        return previousCharacter(m_caret);
+    case Motion::NextCharacter:
+        return nextCharacter(m_caret);
+    case Motion::PreviousWord:
+        return previousWord(m_caret);
+    case Motion::NextWord:
+        return nextWord(m_caret);
+    case Motion::PreviousRow:
+        return rowsAway(m_caret, -1, m_stickyX.value_or(0));
+    case Motion::NextRow:
+        return rowsAway(m_caret, 1, m_stickyX.value_or(0));
+    case Motion::PreviousPage:
+        return rowsAway(m_caret, -pageRows(), m_stickyX.value_or(0));
+    case Motion::NextPage:
+        return rowsAway(m_caret, pageRows(), m_stickyX.value_or(0));
+    case Motion::RowStart: {
+        const qsizetype line = m_buffer.lineOf(m_caret);
+        return m_buffer.lineStart(line) + m_layouts.textOffset(line, rowOf(m_caret).textStart());
+    }
+    case Motion::RowEnd:
+        return rowEnd(m_caret);
+    case Motion::TextStart:
+        return 0;
+    case Motion::TextEnd:
+        return m_buffer.size();
+    }
+    return m_caret;
+}
+
+// The position at x in the row that is rows rows (negative: above) away from position's
+// row, or in the first or the last row of the text when there are fewer.
+qsizetype TextView::rowsAway(qsizetype from, int rows, qreal x) const
+{
+    qsizetype line = m_buffer.lineOf(from);
+    int row = rowOf(from).lineNumber();
+    for (; rows < 0; ++rows) {
+        if (row > 0)
+            --row;
+        else if (line > 0)
+            row = layoutOf(--line).lineCount() - 1;
+        else
+            break;
+    }
+    for (; rows > 0; --rows) {
+        if (row + 1 < layoutOf(line).lineCount()) {
+            ++row;
+        } else if (line + 1 < m_buffer.lineCount()) {
+            ++line;
+            row = 0;
+        } else {
+            break;
+        }
+    }
+    const int offset = layoutOf(line).lineAt(row).xToCursor(x);
+    return m_buffer.lineStart(line) + m_layouts.textOffset(line, offset);
+}
+
+qsizetype TextView::rowEnd(qsizetype position) const
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    const QTextLayout& layout = layoutOf(line);
+    const QTextLine row = rowOf(position);
+    qsizetype end = row.textStart() + row.textLength();
+    // A row that wraps at a space ends before it, so that the caret stays on the row.
+    const bool wraps = row.lineNumber() + 1 < layout.lineCount();
+    if (wraps && end > row.textStart() && layout.text().at(end - 1).isSpace())
+        --end;
+    return m_buffer.lineStart(line) + m_layouts.textOffset(line, end);
+}
+
+qsizetype TextView::nextCharacter(qsizetype position) const
+{
+    return step(position, true, QTextLayout::SkipCharacters);
+}
+
+qsizetype TextView::previousCharacter(qsizetype position) const
+{
+    return step(position, false, QTextLayout::SkipCharacters);
+}
+
+qsizetype TextView::nextWord(qsizetype position) const
+{
+    return step(position, true, QTextLayout::SkipWords);
+}
+
+qsizetype TextView::previousWord(qsizetype position) const
+{
+    return step(position, false, QTextLayout::SkipWords);
+}
+
+// The next or previous caret position, past a line break as one character. Within a line
+// the layout knows them: it keeps a character and its combining marks together.
+qsizetype TextView::step(qsizetype position, bool forward, QTextLayout::CursorMode mode) const
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    const qsizetype start = m_buffer.lineStart(line);
+    if (forward && position >= m_buffer.lineEnd(line))
+        return line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : position;
+    if (!forward && position <= start)
+        return line > 0 ? m_buffer.lineEnd(line - 1) : position;
+    const QTextLayout& layout = layoutOf(line);
+    const int offset = int(layoutOffset(position));
+    const int next = forward ? layout.nextCursorPosition(offset, mode)
+                             : layout.previousCursorPosition(offset, mode);
+    return start + m_layouts.textOffset(line, next);
+}
+
+// Backspace takes back one code point, not a whole character with its marks, so that a
+// wrong mark can be replaced alone.
+qsizetype TextView::previousCodePoint(qsizetype position) const
+{
+    if (position == 0)
+        return 0;
+    const bool pair = position >= 2 &&
+                      ((m_buffer.at(position - 2) == u'\r' && m_buffer.at(position - 1) == u'\n') ||
+                       (m_buffer.at(position - 2).isHighSurrogate() &&
+                        m_buffer.at(position - 1).isLowSurrogate()));
+    return pair ? position - 2 : position - 1;
+}
+
+std::pair<qsizetype, qsizetype> TextView::wordAt(qsizetype position) const
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    const qsizetype start = m_buffer.lineStart(line);
+    const QString text = m_buffer.lineText(line);
+    if (text.isEmpty())
+        return {position, position};
+    // At the end of a line, the word before it.
+    const qsizetype offset = std::min(position - start, text.size() - 1);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
+    finder.setPosition(offset);
+    const qsizetype from = finder.isAtBoundary() ? offset : finder.toPreviousBoundary();
+    finder.setPosition(offset);
+    const qsizetype to = finder.toNextBoundary();
+    return {start + from, start + (to < 0 ? text.size() : to)};
+}
+
+int TextView::pageRows() const
+{
+    return std::max(1, viewport()->height() / QFontMetrics(font()).lineSpacing());
+}
