@@ -15,3 +15,11 @@ target_include_directories(kelvora_common INTERFACE ${PROJECT_SOURCE_DIR})
 if(KELVORA_WARNINGS_AS_ERRORS)
     target_compile_options(kelvora_common INTERFACE -Werror)
 endif()
+
+# Memory errors and undefined behaviour end the program at the first report, so that a
+# test run with them cannot pass. The frame pointers give readable stack traces.
+if(KELVORA_SANITIZE)
+    set(kelvora_sanitizers -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+    target_compile_options(kelvora_common INTERFACE ${kelvora_sanitizers} -fno-omit-frame-pointer)
+    target_link_options(kelvora_common INTERFACE ${kelvora_sanitizers})
+endif()

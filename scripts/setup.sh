@@ -1,5 +1,7 @@
-# Sourced by run.sh and test.sh: installs the Debian packages the build, the editor and
-# the tests need when any is missing, then configures and builds into build/.
+# shellcheck shell=bash
+# Sourced by run.sh, test.sh and fuzz/run.sh: installs the Debian packages the build, the
+# editor and the tests need when any is missing, and gives the functions that configure
+# and build.
 set -euo pipefail
 
 kelvora_packages=(
@@ -9,10 +11,16 @@ kelvora_packages=(
     fonts-noto-cjk fonts-texgyre fonts-comic-neue fonts-urw-base35
 )
 
+# What the fuzzers add, and only the scripts that build them install: clang, libFuzzer and
+# clang's sanitizer run-times, and the symbolizer that puts source lines in their reports.
+# The editor itself builds with g++.
+kelvora_fuzzer_packages=(clang-14 libclang-rt-14-dev llvm-14)
+
+# kelvora_install_missing_packages <package...>
 kelvora_install_missing_packages() {
     local missing=()
     local package
-    for package in "${kelvora_packages[@]}"; do
+    for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$package")
     done
@@ -27,13 +35,18 @@ kelvora_install_missing_packages() {
     fi
 }
 
-# kelvora_build <build dir> [cmake options...]
-kelvora_build() {
+# kelvora_configure <build dir> [cmake options...]
+kelvora_configure() {
     local dir=$1
     shift
     cmake -S "$kelvora_root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-    cmake --build "$dir" -j "$(nproc)"
+}
+
+# kelvora_build <build dir> [cmake options...]
+kelvora_build() {
+    kelvora_configure "$@"
+    cmake --build "$1" -j "$(nproc)"
 }
 
 kelvora_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-kelvora_install_missing_packages
+kelvora_install_missing_packages "${kelvora_packages[@]}"
