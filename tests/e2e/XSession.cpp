@@ -1,5 +1,7 @@
 #include "tests/e2e/XSession.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
@@ -30,12 +32,6 @@ void stop(QProcess& process)
         process.kill();
         process.waitForFinished(milliseconds(stopGrace));
     }
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -172,7 +168,7 @@ bool XSession::waitFor(const std::function<bool()>& predicate, std::chrono::mill
 bool XSession::waitForFileContent(const QString& path, const QByteArray& expected,
                                   std::chrono::milliseconds timeout)
 {
-    return waitFor([&] { return readFile(path) == expected; }, timeout);
+    return waitFor([&] { return FileBytes::read(path) == expected; }, timeout);
 }
 
 bool XSession::waitForExit(const QProcess& process, std::chrono::milliseconds timeout)

@@ -2,6 +2,7 @@
 // edited from the keyboard and saved, compared byte for byte on disk.
 #include "tests/e2e/EditorCopy.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/FileBytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -13,12 +14,6 @@ namespace {
 
 // "日本語" CR LF "abc", then a byte that starts no character: it must survive the save.
 const QByteArray original = "\x93\xfa\x96\x7b\x8c\xea\r\nabc\x85"_ba;
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 
@@ -44,7 +39,7 @@ void tst_e2e_files::openEditAndSaveKeepEveryByte()
     const QString executable = copyEditorInto(folder.path());
     QVERIFY(!executable.isEmpty());
     const QString document = folder.filePath(u"notes.txt"_s);
-    QVERIFY(writeFile(document, original));
+    QVERIFY(FileBytes::write(document, original));
 
     XSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));

@@ -2,6 +2,7 @@
 // installed program in a real window: its settings file lies beside the installed
 // executable.
 #include "tests/e2e/XSession.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,16 +11,6 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class tst_e2e_install : public QObject {
     Q_OBJECT
@@ -42,8 +33,9 @@ void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsBesideIt()
     QVERIFY(prefix.isValid());
     QProcess install;
     install.setProcessChannelMode(QProcess::ForwardedChannels);
-    install.start(QStringLiteral(KELVORA_CMAKE_COMMAND),
-                  {u"--install"_s, QStringLiteral(KELVORA_BUILD_DIR), u"--prefix"_s, prefix.path()});
+    install.start(
+        QStringLiteral(KELVORA_CMAKE_COMMAND),
+        {u"--install"_s, QStringLiteral(KELVORA_BUILD_DIR), u"--prefix"_s, prefix.path()});
     QVERIFY(install.waitForFinished(60'000));
     QCOMPARE(install.exitCode(), 0);
 
@@ -51,7 +43,8 @@ void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsBesideIt()
     const QString executable = root.filePath(u"bin/kelvora"_s);
     QVERIFY(QFile::exists(executable));
     QVERIFY(QFile::exists(root.filePath(u"share/icons/hicolor/256x256/apps/kelvora.png"_s)));
-    const QByteArray entry = readFile(root.filePath(u"share/applications/kelvora.desktop"_s));
+    const QByteArray entry =
+        FileBytes::read(root.filePath(u"share/applications/kelvora.desktop"_s));
     QVERIFY(entry.contains("\nName=Kelvora\n"));
     QVERIFY(entry.contains("\nName[ja]="));
     QVERIFY(entry.contains("\nExec=kelvora\n"));
@@ -68,7 +61,7 @@ void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsBesideIt()
     QVERIFY(session.key({u"alt+f"_s}, mainWindow));
     QVERIFY(session.key({u"q"_s}));
     QVERIFY(XSession::waitForExit(*editor));
-    QVERIFY(readFile(settings).contains("[General]\r\nWindowLeft="));
+    QVERIFY(FileBytes::read(settings).contains("[General]\r\nWindowLeft="));
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_install)

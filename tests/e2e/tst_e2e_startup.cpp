@@ -2,6 +2,7 @@
 // seen through the settings file beside its executable.
 #include "tests/e2e/EditorCopy.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/FileBytes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -17,12 +18,6 @@ namespace {
 const QByteArray headerLine = ";Kelvora initFile (beta)"_ba;
 const QByteArray header = headerLine + "\r\n"_ba;
 const QString mainWindowName = u"^Kelvora ver\\.2\\.1\\.1"_s;
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The lines of the bytes when every one of them ends with CR LF, nothing otherwise.
 std::optional<QList<QByteArray>> crlfLines(QByteArray bytes)
@@ -79,14 +74,14 @@ void tst_e2e_startup::firstStartWritesHeaderAndQuitWritesWindowSettings()
     const QString mainWindow = session.waitForWindow(mainWindowName);
     QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
     QVERIFY2(XSession::waitForFileContent(settings, header),
-             readFile(settings).toPercentEncoding().constData());
+             FileBytes::read(settings).toPercentEncoding().constData());
 
     QVERIFY(session.key({u"alt+f"_s}, mainWindow));
     QVERIFY(session.key({u"q"_s}));
     QVERIFY2(XSession::waitForExit(*editor), "the editor did not quit");
     QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
 
-    const QByteArray written = readFile(settings);
+    const QByteArray written = FileBytes::read(settings);
     const std::optional<QList<QByteArray>> lines = crlfLines(written);
     QVERIFY2(lines, written.toPercentEncoding().constData());
 

@@ -1,5 +1,6 @@
 #include "platform/Codec.h"
 #include "platform/Profile.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -20,18 +21,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int defaultValue = 4242;
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 int readWindowLeft(const QString& path)
 {
@@ -130,7 +119,7 @@ void tst_Profile::readsValue()
 {
     QFETCH(QByteArray, contents);
     QFETCH(int, expected);
-    QVERIFY(writeBytes(settingsPath(), contents));
+    QVERIFY(FileBytes::write(settingsPath(), contents));
 
     QCOMPARE(readWindowLeft(settingsPath()), expected);
 }
@@ -214,10 +203,10 @@ void tst_Profile::writesOnlyTheOwnedLines()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(QByteArray, after);
-    QVERIFY(writeBytes(settingsPath(), before));
+    QVERIFY(FileBytes::write(settingsPath(), before));
 
     QVERIFY(WritePrivateProfileString(section, key, value, settingsPath()));
-    QCOMPARE(readBytes(settingsPath()), after);
+    QCOMPARE(FileBytes::read(settingsPath()), after);
 }
 
 void tst_Profile::createsMissingFile()
@@ -225,7 +214,7 @@ void tst_Profile::createsMissingFile()
     QVERIFY(WritePrivateProfileString(u"General"_s, u"WindowLeft"_s, u"5"_s, settingsPath()));
     QVERIFY(WritePrivateProfileString(u"General"_s, u"WindowTop"_s, u"0"_s, settingsPath()));
 
-    QCOMPARE(readBytes(settingsPath()), "[General]\r\nWindowLeft=5\r\nWindowTop=0\r\n"_ba);
+    QCOMPARE(FileBytes::read(settingsPath()), "[General]\r\nWindowLeft=5\r\nWindowTop=0\r\n"_ba);
     QCOMPARE(readWindowLeft(settingsPath()), 5);
 }
 
@@ -243,7 +232,7 @@ void tst_Profile::sameValueLeavesFileUntouched()
     }
 
     QVERIFY(WritePrivateProfileString(u"general"_s, u"windowleft"_s, u"5"_s, settingsPath()));
-    QCOMPARE(readBytes(settingsPath()), contents);
+    QCOMPARE(FileBytes::read(settingsPath()), contents);
     QCOMPARE(QFileInfo(settingsPath()).lastModified(), longAgo);
 }
 
@@ -273,10 +262,10 @@ void tst_Profile::refusesTextTheFileCannotHold()
     QFETCH(QString, key);
     QFETCH(QString, value);
     const QByteArray contents = "[General]\r\nWindowLeft=3\r\n"_ba;
-    QVERIFY(writeBytes(settingsPath(), contents));
+    QVERIFY(FileBytes::write(settingsPath(), contents));
 
     QVERIFY(!WritePrivateProfileString(section, key, value, settingsPath()));
-    QCOMPARE(readBytes(settingsPath()), contents);
+    QCOMPARE(FileBytes::read(settingsPath()), contents);
 }
 
 void tst_Profile::refusesTextTheCodePageCannotHold()
@@ -285,12 +274,12 @@ void tst_Profile::refusesTextTheCodePageCannotHold()
     if (Codec::encode(emoji).ok())
         QSKIP("the codec in use encodes every character");
     const QByteArray contents = "[General]\r\nWindowLeft=3\r\n"_ba;
-    QVERIFY(writeBytes(settingsPath(), contents));
+    QVERIFY(FileBytes::write(settingsPath(), contents));
 
     QVERIFY(!WritePrivateProfileString(u"General"_s, u"WindowLeft"_s, emoji, settingsPath()));
     QVERIFY(!WritePrivateProfileString(u"General"_s, emoji, u"5"_s, settingsPath()));
     QVERIFY(!WritePrivateProfileString(emoji, u"WindowLeft"_s, u"5"_s, settingsPath()));
-    QCOMPARE(readBytes(settingsPath()), contents);
+    QCOMPARE(FileBytes::read(settingsPath()), contents);
 }
 
 void tst_Profile::failedWriteLeavesFileWhole()
@@ -299,17 +288,17 @@ void tst_Profile::failedWriteLeavesFileWhole()
     const QString path = folder + u"/Kelvora.ini"_s;
     const QByteArray contents = "[General]\r\nWindowLeft=3\r\n"_ba;
     QVERIFY(QDir().mkdir(folder));
-    QVERIFY(writeBytes(path, contents));
+    QVERIFY(FileBytes::write(path, contents));
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const auto unlock = qScopeGuard([&] {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
     });
-    if (writeBytes(folder + u"/probe"_s, "x"_ba))
+    if (FileBytes::write(folder + u"/probe"_s, "x"_ba))
         QSKIP("this user (root) writes into read-only folders, so no write can fail here");
 
     QVERIFY(!WritePrivateProfileString(u"General"_s, u"WindowLeft"_s, u"5"_s, path));
-    QCOMPARE(readBytes(path), contents);
+    QCOMPARE(FileBytes::read(path), contents);
 }
 
 QTEST_APPLESS_MAIN(tst_Profile)

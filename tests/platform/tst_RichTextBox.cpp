@@ -1,4 +1,5 @@
 #include "platform/RichTextBox.h"
+#include "tests/support/FileBytes.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -19,18 +20,6 @@ namespace {
 // "日本語" in code page 932.
 const QByteArray nihongoBytes = "\x93\xFA\x96\x7B\x8C\xEA"_ba;
 const QString nihongo = u"日本語"_s;
-
-bool writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void selectRange(RichTextBox& box, int start, int length)
 {
@@ -396,7 +385,7 @@ void tst_RichTextBox::loadAndSaveRoundTrip()
     QVERIFY(dir.isValid());
     const QString source = dir.filePath(u"in.txt"_s);
     const QByteArray bytes = nihongoBytes + "\r\nabc\r\n"_ba;
-    QVERIFY(writeBytes(source, bytes));
+    QVERIFY(FileBytes::write(source, bytes));
 
     RichTextBox box;
     box.setText(u"old"_s);
@@ -411,7 +400,7 @@ void tst_RichTextBox::loadAndSaveRoundTrip()
     box.setText(box.Text() + u"\n"_s + nihongo);
     const QString target = dir.filePath(u"out.txt"_s);
     QVERIFY2(box.SaveFile(target, 1, &error), qPrintable(error));
-    QCOMPARE(readBytes(target), bytes + "\r\n"_ba + nihongoBytes);
+    QCOMPARE(FileBytes::read(target), bytes + "\r\n"_ba + nihongoBytes);
 }
 
 void tst_RichTextBox::loadFailureKeepsTheText_data()
@@ -442,14 +431,14 @@ void tst_RichTextBox::unencodableCharacterRefusesTheSave()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"out.txt"_s);
-    QVERIFY(writeBytes(path, "before"_ba));
+    QVERIFY(FileBytes::write(path, "before"_ba));
 
     RichTextBox box;
     box.setText(u"first\r\nsecond \u00A9\r\nthird"_s);
     QString error;
     QVERIFY(!box.SaveFile(path, 1, &error));
     QVERIFY2(error.contains(u"2"_s) && error.contains(u"\u00A9"_s), qPrintable(error));
-    QCOMPARE(readBytes(path), "before"_ba);
+    QCOMPARE(FileBytes::read(path), "before"_ba);
 }
 
 // The box inserts nothing and reports a copy, so that a drag source never deletes what it

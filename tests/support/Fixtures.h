@@ -9,10 +9,6 @@ class QWidget;
 // Small fixtures for the file tests.
 namespace Fixtures {
 
-// Writes bytes to path, replacing the file; false when it cannot.
-bool writeFile(const QString& path, const QByteArray& bytes);
-QByteArray readFile(const QString& path);
-
 // Drops the data on the widget as the windowing system would (a copy).
 void drop(QWidget* target, QMimeData* data);
 // Data offering a list of local files.

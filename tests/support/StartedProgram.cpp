@@ -2,20 +2,16 @@
 
 #include "app/Kelvora.h"
 #include "platform/Program.h"
+#include "tests/support/FileBytes.h"
 #include "windows/main/frmMain.h"
-
-#include <QFile>
 
 using namespace Qt::Literals::StringLiterals;
 
 StartedProgram::StartedProgram(const QByteArray& settings)
 {
     Program::overrideExecutablePath(m_folder.filePath(u"kelvora"_s));
-    if (!settings.isNull()) {
-        QFile file(settingsPath());
-        if (file.open(QIODevice::WriteOnly))
-            file.write(settings);
-    }
+    if (!settings.isNull())
+        FileBytes::write(settingsPath(), settings);
     Kelvora::Main();
 }
 
@@ -38,6 +34,5 @@ QString StartedProgram::settingsPath() const
 
 QByteArray StartedProgram::settingsFile() const
 {
-    QFile file(settingsPath());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return FileBytes::read(settingsPath());
 }

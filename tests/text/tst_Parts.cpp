@@ -1,8 +1,8 @@
+#include "tests/support/StepwiseRepAll.h"
 #include "text/Parts.h"
 
 #include <QRandomGenerator>
 #include <QTest>
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,41 +21,6 @@ QString visible(const QString& s)
     QString shown = s;
     shown.replace(u'\r', u"\\r"_s).replace(u'\n', u"\\n"_s);
     return u'"' + shown + u'"';
-}
-
-// Position (from 1) of the first occurrence of find in s at or after position from, or 0;
-// 0 also when from lies beyond the end of s.
-qsizetype searchFrom(const QString& s, const QString& find, qsizetype from)
-{
-    if (from > s.size())
-        return 0;
-    return s.indexOf(find, from - 1) + 1;
-}
-
-// The replace-all written step by step on one work string, positions from 1: the
-// reference the one-pass implementation must agree with.
-QString stepwiseRepAll(const QString& text, const QString& find, const QString& replacement,
-                       bool mechanical)
-{
-    const qsizetype lenF = find.size();
-    const qsizetype lenR = replacement.size();
-    if (lenF == 0)
-        return text;
-    const qsizetype pos = searchFrom(replacement, find, 1);
-    QString work = text;
-    qsizetype start = 1;
-    for (qsizetype found; (found = searchFrom(work, find, start)) != 0;) {
-        start = found;
-        bool replace = true;
-        if (!mechanical) {
-            const qsizetype c = std::max<qsizetype>(start - pos + 1, 1);
-            replace = !(pos >= 1 && work.mid(c - 1, lenR) == replacement);
-        }
-        if (replace)
-            work = work.left(start - 1) + replacement + work.mid(start - 1 + lenF);
-        start += lenR;
-    }
-    return work;
 }
 
 class RandomStrings {
@@ -193,7 +158,7 @@ void tst_Parts::agreesWithStepwiseAlgorithm()
         const QString find = random.find();
         const QString replacement = random.replacement(find);
         for (const bool mechanical : {false, true}) {
-            const QString expected = stepwiseRepAll(text, find, replacement, mechanical);
+            const QString expected = StepwiseRepAll::strRepAll(text, find, replacement, mechanical);
             const QString actual = strRepAll(text, find, replacement, mechanical);
             QVERIFY2(actual == expected,
                      qPrintable(u"text %1, find %2, replacement %3, %4: got %5, expected %6"_s.arg(

@@ -4,6 +4,7 @@
 #include "platform/Picture.h"
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/StartedProgram.h"
 #include "windows/document/frmDocument.h"
@@ -12,7 +13,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -72,7 +72,7 @@ void tst_FileCommands::openThenCancelOpensNothing()
 void tst_FileCommands::openReadsShiftJisAndSaveWritesTheSameBytes()
 {
     const QString file = path(u"notes.txt"_s);
-    QVERIFY(Fixtures::writeFile(file, shiftJisFile));
+    QVERIFY(FileBytes::write(file, shiftJisFile));
     desktop().fileDialogAnswers = {file};
 
     frame()->mnuFileOpen->trigger();
@@ -80,10 +80,10 @@ void tst_FileCommands::openReadsShiftJisAndSaveWritesTheSameBytes()
     QVERIFY(active()->rtfText->Text().startsWith(u"日本語\r\nabc"_s));
     QCOMPARE(frame()->sbar->panelText(u"numWins"_s), u"ウィンドウ数: 2"_s);
 
-    Fixtures::writeFile(file, "changed on disk"_ba);
+    FileBytes::write(file, "changed on disk"_ba);
     frame()->mnuFileSave->trigger();
     QCOMPARE(desktop().fileDialogs.size(), 1); // no dialog for a window with a file
-    QCOMPARE(Fixtures::readFile(file), shiftJisFile);
+    QCOMPARE(FileBytes::read(file), shiftJisFile);
 }
 
 void tst_FileCommands::openOfAMissingFileReportsAndKeepsADocumentCaption()
@@ -123,18 +123,18 @@ void tst_FileCommands::saveOfANewWindowAsksForAName()
     QCOMPARE(desktop().fileDialogs.last().kind, Desktop::FileDialogKind::Save);
     QCOMPARE(desktop().fileDialogs.last().title, u"名前を付けて保存"_s);
     QCOMPARE(active()->windowTitle(), file);
-    QCOMPARE(Fixtures::readFile(file), "\x88\xea\x8d\x73\x96\xda\r\nsecond"_ba);
+    QCOMPARE(FileBytes::read(file), "\x88\xea\x8d\x73\x96\xda\r\nsecond"_ba);
 
     active()->rtfText->setText(u"third"_s);
     frame()->mnuFileSave->trigger();
     QCOMPARE(desktop().fileDialogs.size(), 2);
-    QCOMPARE(Fixtures::readFile(file), "third"_ba);
+    QCOMPARE(FileBytes::read(file), "third"_ba);
 }
 
 void tst_FileCommands::refusedSaveLeavesTheFileAndTheText()
 {
     const QString file = path(u"kept.txt"_s);
-    QVERIFY(Fixtures::writeFile(file, "old content"_ba));
+    QVERIFY(FileBytes::write(file, "old content"_ba));
     active()->setWindowTitle(file);
     active()->rtfText->setText(u"line one\r\n\u00A9 2026"_s);
 
@@ -143,13 +143,13 @@ void tst_FileCommands::refusedSaveLeavesTheFileAndTheText()
     const QString message = desktop().messageBoxes.first().text;
     QVERIFY2(message.contains(u"\u00A9"_s) && message.contains(u"2"_s), qPrintable(message));
     QCOMPARE(desktop().messageBoxes.first().icon, int(QMessageBox::Critical));
-    QCOMPARE(Fixtures::readFile(file), "old content"_ba);
+    QCOMPARE(FileBytes::read(file), "old content"_ba);
     QCOMPARE(active()->rtfText->Text(), u"line one\r\n\u00A9 2026"_s);
 }
 
 void tst_FileCommands::failedSaveNamesThePath()
 {
-    QVERIFY(Fixtures::writeFile(path(u"plain"_s), "x"_ba));
+    QVERIFY(FileBytes::write(path(u"plain"_s), "x"_ba));
     const QString impossible = path(u"plain/inside.txt"_s); // a file is no folder
     desktop().fileDialogAnswers = {impossible};
     active()->rtfText->setText(u"text"_s);
@@ -168,13 +168,13 @@ void tst_FileCommands::saveOfAPictureWindowAsksForAName()
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::red);
     QVERIFY(image.save(picture, "BMP"));
-    const QByteArray pictureBytes = Fixtures::readFile(picture);
+    const QByteArray pictureBytes = FileBytes::read(picture);
     frame()->ProcessFile(picture);
     QCOMPARE(active()->windowTitle(), picture);
 
     frame()->mnuFileSave->trigger(); // cancelled
     QCOMPARE(desktop().fileDialogs.size(), 1);
-    QCOMPARE(Fixtures::readFile(picture), pictureBytes);
+    QCOMPARE(FileBytes::read(picture), pictureBytes);
 }
 
 void tst_FileCommands::closeClosesTheActiveWindowOrNothing()

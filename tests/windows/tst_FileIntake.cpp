@@ -1,23 +1,22 @@
 // Drops on the frame and on a document's box, built from QMimeData, with small fixture
 // files: text files in Shift_JIS, pictures, damaged pictures and unreadable files.
 #include "platform/RichTextBox.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/StartedProgram.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
-#include <QImage>
 #include <QDir>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
-
-#include <sys/stat.h>
-
 #include <memory>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,7 +48,7 @@ private:
     QString file(const QString& name, const QByteArray& bytes) const
     {
         const QString path = m_files.filePath(name);
-        Fixtures::writeFile(path, bytes);
+        FileBytes::write(path, bytes);
         return path;
     }
     QString picture(const QString& name, const char* format) const
