@@ -1,5 +1,6 @@
 #include "platform/DataObject.h"
 
+#include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
@@ -39,6 +40,15 @@ DataObject::DataObject(const QMimeData* data)
     m_files = localFiles(data);
     m_text = data->text();
     m_hasText = data->hasText() && !(!m_files.isEmpty() && pathsIn(m_text) == m_files);
+}
+
+void DataObject::acceptAsCopy(QDropEvent* event)
+{
+    const DataObject offered(event->mimeData());
+    if (!offered.GetFormat(vbCFText) && !offered.GetFormat(vbCFFiles))
+        return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
 }
 
 bool DataObject::GetFormat(int format) const

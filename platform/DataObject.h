@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class QDropEvent;
 class QMimeData;
 
 // The data of a drop, as the windows ask for it: plain text (format 1) and a list of files
@@ -14,6 +15,10 @@ public:
     static constexpr int vbCFFiles = 15;
 
     explicit DataObject(const QMimeData* data);
+
+    // Accepts a drag or drop that offers text or files, as a copy: accepting a move would
+    // make the drag source delete what it dragged. Ignores any other.
+    static void acceptAsCopy(QDropEvent* event);
 
     bool GetFormat(int format) const;
     // The plain text (format 1); empty for any other format.

@@ -1,5 +1,6 @@
 #include "platform/RichTextBox.h"
 
+#include "platform/DataObject.h"
 #include "platform/InputState.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
@@ -21,19 +22,6 @@ qsizetype sharedSuffixLength(QStringView one, QStringView other)
 {
     const qsizetype limit = std::min(one.size(), other.size());
     return std::mismatch(one.rbegin(), one.rbegin() + limit, other.rbegin()).first - one.rbegin();
-}
-
-bool hasDroppableData(const QMimeData* data)
-{
-    return data && (data->hasText() || data->hasUrls());
-}
-
-// The program takes a copy of what is dropped: accepting a move would make the drag source
-// delete the text or the files it dragged.
-void acceptAsCopy(QDropEvent* event)
-{
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
 }
 
 } // namespace
@@ -202,24 +190,18 @@ void RichTextBox::contextMenuEvent(QContextMenuEvent* event)
 
 void RichTextBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (hasDroppableData(event->mimeData()))
-        acceptAsCopy(event);
-    else
-        event->ignore();
+    DataObject::acceptAsCopy(event);
 }
 
 void RichTextBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (hasDroppableData(event->mimeData()))
-        acceptAsCopy(event);
-    else
-        event->ignore();
+    DataObject::acceptAsCopy(event);
 }
 
 void RichTextBox::dropEvent(QDropEvent* event)
 {
     // The drop belongs to the window: the box inserts nothing at the drop point.
-    acceptAsCopy(event);
+    DataObject::acceptAsCopy(event);
     emit OLEDragDrop(event->mimeData());
 }
 

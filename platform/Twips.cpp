@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
 #include <cmath>
 
 namespace Twips {
@@ -11,7 +10,6 @@ namespace Twips {
 namespace {
 constexpr double twipsPerInch = 1440.0;
 constexpr double defaultDpi = 96.0;
-} // namespace
 
 double perPixel()
 {
@@ -19,6 +17,8 @@ double perPixel()
     const double dpi = screen ? screen->logicalDotsPerInchY() : defaultDpi;
     return twipsPerInch / (dpi > 0 ? dpi : defaultDpi);
 }
+
+} // namespace
 
 int toPixels(double twips)
 {
@@ -63,11 +63,6 @@ bool move(QWidget* widget, double left, double top, double width, double height)
 double left(const QWidget* widget)
 {
     return fromPixels(widget->x());
-}
-
-double top(const QWidget* widget)
-{
-    return fromPixels(widget->y());
 }
 
 double width(const QWidget* widget)

@@ -10,7 +10,6 @@ class QWidget;
 // each step on its own and skip the ones that cannot be done.
 namespace Twips {
 
-double perPixel();
 int toPixels(double twips);
 double fromPixels(int pixels);
 
@@ -20,7 +19,6 @@ bool setHeight(QWidget* widget, double height);
 bool move(QWidget* widget, double left, double top, double width, double height);
 
 double left(const QWidget* widget);
-double top(const QWidget* widget);
 double width(const QWidget* widget);
 double height(const QWidget* widget);
 

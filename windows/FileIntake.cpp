@@ -1,6 +1,7 @@
 #include "windows/FileIntake.h"
 
 #include "platform/MsgBox.h"
+#include "platform/TextFile.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,9 +25,13 @@ const QString& multiFilesCaption()
     return caption;
 }
 
-void reportUnreadableFile(QWidget* owner, const QString& path)
+std::optional<QString> readTextFile(QWidget* owner, const QString& path)
 {
+    QString content;
+    if (TextFile::read(path, &content, nullptr))
+        return content;
     MsgBox::show(owner, u"ファイルを開けなかったり\r\n"_s + path, MsgBox::vbCritical, u"Error"_s);
+    return std::nullopt;
 }
 
 } // namespace FileIntake

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QWidget;
 
@@ -17,7 +18,8 @@ const QString& invalidPictureText();
 // The caption of a document window that took in several dropped files at once.
 const QString& multiFilesCaption();
 
-// Tells the user that the text file at path could not be taken in.
-void reportUnreadableFile(QWidget* owner, const QString& path);
+// The content of the text file at path; nothing when it cannot be read, after telling the
+// user so.
+std::optional<QString> readTextFile(QWidget* owner, const QString& path);
 
 } // namespace FileIntake

@@ -1,7 +1,6 @@
 // What a document window takes in: text and files dropped on its box.
 #include "platform/DataObject.h"
 #include "platform/RichTextBox.h"
-#include "platform/TextFile.h"
 #include "windows/FileIntake.h"
 #include "windows/document/frmDocument.h"
 
@@ -47,12 +46,9 @@ void frmDocument::ProcessFile(const QString& FileName)
         showPicture(FileName);
         return;
     }
-    QString content;
-    QString error;
-    if (!TextFile::read(FileName, &content, &error)) {
-        FileIntake::reportUnreadableFile(this, FileName);
+    const std::optional<QString> content = FileIntake::readTextFile(this, FileName);
+    if (!content)
         return;
-    }
-    rtfText->appendText(crLf + content);
+    rtfText->appendText(crLf + *content);
     setWindowTitle(FileName);
 }

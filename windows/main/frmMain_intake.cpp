@@ -2,7 +2,6 @@
 // document window.
 #include "platform/DataObject.h"
 #include "platform/RichTextBox.h"
-#include "platform/TextFile.h"
 #include "windows/FileIntake.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
@@ -10,34 +9,19 @@
 #include <QDropEvent>
 #include <QMimeData>
 
-namespace {
-
-// The program takes a copy of what is dropped: accepting a move would make the drag source
-// delete what it dragged.
-void acceptDroppable(QDropEvent* event)
-{
-    const DataObject offered(event->mimeData());
-    if (!offered.GetFormat(DataObject::vbCFText) && !offered.GetFormat(DataObject::vbCFFiles))
-        return event->ignore();
-    event->setDropAction(Qt::CopyAction);
-    event->accept();
-}
-
-} // namespace
-
 void frmMain::dragEnterEvent(QDragEnterEvent* event)
 {
-    acceptDroppable(event);
+    DataObject::acceptAsCopy(event);
 }
 
 void frmMain::dragMoveEvent(QDragMoveEvent* event)
 {
-    acceptDroppable(event);
+    DataObject::acceptAsCopy(event);
 }
 
 void frmMain::dropEvent(QDropEvent* event)
 {
-    acceptDroppable(event);
+    DataObject::acceptAsCopy(event);
     Form_OLEDragDrop(DataObject(event->mimeData()));
 }
 
@@ -64,12 +48,9 @@ void frmMain::ProcessFile(const QString& FileName)
             document->setWindowTitle(FileName);
         return;
     }
-    QString content;
-    QString error;
-    if (!TextFile::read(FileName, &content, &error)) {
-        FileIntake::reportUnreadableFile(this, FileName);
+    const std::optional<QString> content = FileIntake::readTextFile(this, FileName);
+    if (!content)
         return;
-    }
-    document->rtfText->setText(content);
+    document->rtfText->setText(*content);
     document->setWindowTitle(FileName);
 }
