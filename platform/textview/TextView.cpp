@@ -106,6 +106,7 @@ void TextView::applyChange(const TextChange& change, qsizetype caret)
 // Every change of the caret or the selection passes here.
 void TextView::placeCaret(qsizetype anchor, qsizetype caret)
 {
+    const bool moved = anchor != m_anchor || caret != m_caret;
     m_anchor = anchor;
     m_caret = caret;
     Preedit preedit = m_layouts.preedit();
@@ -117,6 +118,8 @@ void TextView::placeCaret(qsizetype anchor, qsizetype caret)
     restartBlinking();
     updateMicroFocus();
     viewport()->update();
+    if (moved)
+        emit selectionChanged();
 }
 
 void TextView::restartBlinking()

@@ -42,6 +42,11 @@ public:
     // Where the caret stands when at position, in the viewport's coordinates; an empty
     // rectangle when position is off the screen.
     QRect cursorRect(qsizetype position) const;
+    // The position nearest to point, in the viewport's coordinates: between characters by
+    // default, or on the character under it.
+    qsizetype
+    positionAt(QPointF point,
+               QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -56,6 +61,8 @@ public slots:
 signals:
     // The characters [position, position + removed) of the text became added characters.
     void contentsChange(qsizetype position, qsizetype removed, qsizetype added);
+    // The caret or the anchor moved.
+    void selectionChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -131,9 +138,6 @@ private:
     // Where the caret is drawn in its line's layout: within the preedit text, if any.
     qsizetype caretLayoutOffset() const;
     QTextLine rowOf(qsizetype position) const;
-    qsizetype
-    positionAt(QPointF point,
-               QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
     QRect caretRect(qsizetype line, qreal top, qsizetype layoutOffset) const;
 
     // Scrolling (TextView_geometry.cpp).
@@ -141,6 +145,8 @@ private:
     qsizetype lastTopLine() const;
     qreal widestVisibleRow() const;
     void scrollTo(qsizetype line, qreal offset);
+    // Scrolls the text by rows of the screen: down for positive rows, up for negative ones.
+    void scrollByRows(int rows);
     void ensureCaretVisible();
     void forgetHiddenLayouts() const;
 

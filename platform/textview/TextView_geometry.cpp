@@ -195,6 +195,11 @@ void TextView::scrollTo(qsizetype line, qreal offset)
     viewport()->update();
 }
 
+void TextView::scrollByRows(int rows)
+{
+    scrollTo(std::clamp<qsizetype>(topLine() + rows, 0, lastTopLine()), 0);
+}
+
 void TextView::ensureCaretVisible()
 {
     // A hidden view has no screen to fill yet: it shows the caret once it is shown.

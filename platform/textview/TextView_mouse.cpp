@@ -25,7 +25,7 @@ void TextView::mouseMoveEvent(QMouseEvent* event)
     // Above the view the text scrolls back a line at a time; below it, bringing the caret
     // into view scrolls on.
     if (event->position().y() < 0)
-        scrollTo(topLine() - 1, 0);
+        scrollByRows(-1);
     setSelection(m_anchor, m_buffer.caretPosition(positionAt(event->position())));
 }
 
