@@ -7,8 +7,9 @@
 
 namespace {
 
-// A few screens of lines: scrolling back and forth re-lays out nothing.
-constexpr size_t keptLayouts = 1000;
+// A few screens of text, however it is cut into lines: scrolling back and forth re-lays out
+// nothing, and the memory of the layouts stays bounded.
+constexpr qsizetype keptCharacters = 256 * 1024;
 
 } // namespace
 
@@ -28,17 +29,23 @@ void LineLayouts::setWidth(qreal width)
 
 void LineLayouts::setPreedit(Preedit preedit)
 {
-    forget(m_preedit.line);
+    forgetAround(m_preedit.line, m_preedit.offset);
     m_preedit = std::move(preedit);
-    forget(m_preedit.line);
+    forgetAround(m_preedit.line, m_preedit.offset);
 }
 
-const QTextLayout& LineLayouts::layout(const TextBuffer& buffer, qsizetype line)
+const QTextLayout& LineLayouts::layout(const TextBuffer& buffer, qsizetype line,
+                                       const LinePiece& piece)
 {
-    auto found = m_layouts.find(line);
-    if (found == m_layouts.end())
-        found = m_layouts.emplace(line, layOut(buffer.lineText(line), line)).first;
-    return *found->second;
+    const Key key{line, piece.index};
+    auto found = m_layouts.find(key);
+    if (found == m_layouts.end()) {
+        const qsizetype length = piece.end - piece.start;
+        const QString text = buffer.mid(buffer.lineStart(line) + piece.start, length);
+        found = m_layouts.emplace(key, Entry{layOut(text, line, piece), length}).first;
+        m_characters += length;
+    }
+    return *found->second.layout;
 }
 
 qreal LineLayouts::height(const QTextLayout& layout)
@@ -47,23 +54,30 @@ qreal LineLayouts::height(const QTextLayout& layout)
     return last.y() + last.height();
 }
 
-qsizetype LineLayouts::layoutOffset(qsizetype line, qsizetype offset) const
+qsizetype LineLayouts::layoutOffset(qsizetype line, const LinePiece& piece, qsizetype offset) const
 {
-    const bool afterPreedit = line == m_preedit.line && offset > m_preedit.offset;
-    return afterPreedit ? offset + m_preedit.text.size() : offset;
+    const bool afterPreedit = holdsPreedit(line, piece) && offset > m_preedit.offset;
+    return offset - piece.start + (afterPreedit ? m_preedit.text.size() : 0);
 }
 
-qsizetype LineLayouts::textOffset(qsizetype line, qsizetype layoutOffset) const
+qsizetype LineLayouts::lineOffset(qsizetype line, const LinePiece& piece,
+                                  qsizetype layoutOffset) const
 {
-    if (line != m_preedit.line || layoutOffset <= m_preedit.offset)
-        return layoutOffset;
-    return std::max(m_preedit.offset, layoutOffset - m_preedit.text.size());
+    const qsizetype offset = piece.start + layoutOffset;
+    if (!holdsPreedit(line, piece) || offset <= m_preedit.offset)
+        return offset;
+    return std::max(m_preedit.offset, offset - m_preedit.text.size());
 }
 
-void LineLayouts::linesReplaced(qsizetype first, qsizetype before, qsizetype after)
+void LineLayouts::linesReplaced(qsizetype first, qsizetype before, qsizetype after,
+                                qsizetype unchangedPrefix)
 {
-    const auto followers =
-        m_layouts.erase(m_layouts.lower_bound(first), m_layouts.lower_bound(first + before));
+    // A piece is made of the unchanged characters alone, cut and all, when the next piece
+    // starts no later than the prefix ends (cuts come before their nominal places).
+    const qsizetype keptPieces =
+        std::max<qsizetype>(0, unchangedPrefix / LinePiece::pieceLength - 1);
+    const auto followers = forget(m_layouts.lower_bound({first, keptPieces}),
+                                  m_layouts.lower_bound({first + before, 0}));
     if (before == after)
         return;
     // The followers leave the map before any of them comes back renumbered, so that no new
@@ -72,31 +86,44 @@ void LineLayouts::linesReplaced(qsizetype first, qsizetype before, qsizetype aft
     for (auto follower = followers; follower != m_layouts.end();)
         renumbered.push_back(m_layouts.extract(follower++));
     for (Layouts::node_type& node : renumbered) {
-        node.key() += after - before;
+        node.key().first += after - before;
         m_layouts.insert(std::move(node));
     }
 }
 
-void LineLayouts::trim(qsizetype first, qsizetype last)
+void LineLayouts::clear()
 {
-    if (m_layouts.size() <= keptLayouts)
-        return;
-    m_layouts.erase(m_layouts.begin(), m_layouts.lower_bound(first));
-    m_layouts.erase(m_layouts.upper_bound(last), m_layouts.end());
+    m_layouts.clear();
+    m_characters = 0;
 }
 
-std::unique_ptr<QTextLayout> LineLayouts::layOut(const QString& text, qsizetype line) const
+void LineLayouts::trim(qsizetype first, qsizetype last)
+{
+    if (m_characters <= keptCharacters)
+        return;
+    forget(m_layouts.begin(), m_layouts.lower_bound({first, 0}));
+    forget(m_layouts.lower_bound({last + 1, 0}), m_layouts.end());
+}
+
+bool LineLayouts::holdsPreedit(qsizetype line, const LinePiece& piece) const
+{
+    return line == m_preedit.line && piece.holds(m_preedit.offset);
+}
+
+std::unique_ptr<QTextLayout> LineLayouts::layOut(const QString& text, qsizetype line,
+                                                 const LinePiece& piece) const
 {
     auto layout = std::make_unique<QTextLayout>(text, m_font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout->setTextOption(option);
     layout->setCacheEnabled(true);
-    if (line == m_preedit.line) {
-        layout->setPreeditArea(int(m_preedit.offset), m_preedit.text);
+    if (holdsPreedit(line, piece)) {
+        const qsizetype at = m_preedit.offset - piece.start;
+        layout->setPreeditArea(int(at), m_preedit.text);
         QList<QTextLayout::FormatRange> formats = m_preedit.formats;
         for (QTextLayout::FormatRange& format : formats)
-            format.start += int(m_preedit.offset);
+            format.start += int(at);
         layout->setFormats(formats);
     }
     layout->beginLayout();
@@ -109,4 +136,19 @@ std::unique_ptr<QTextLayout> LineLayouts::layOut(const QString& text, qsizetype 
     }
     layout->endLayout();
     return layout;
+}
+
+// The pieces of line that may show text at offset: the one that holds it and its neighbours,
+// whichever the cuts make it.
+void LineLayouts::forgetAround(qsizetype line, qsizetype offset)
+{
+    const qsizetype nominal = offset / LinePiece::pieceLength;
+    forget(m_layouts.lower_bound({line, nominal - 1}), m_layouts.upper_bound({line, nominal + 1}));
+}
+
+LineLayouts::Layouts::iterator LineLayouts::forget(Layouts::iterator from, Layouts::iterator to)
+{
+    for (auto entry = from; entry != to; ++entry)
+        m_characters -= entry->second.characters;
+    return m_layouts.erase(from, to);
 }

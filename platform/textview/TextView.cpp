@@ -5,7 +5,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollBar>
 #include <QStyleHints>
+#include <map>
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -14,6 +16,16 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
     viewport()->setCursor(Qt::IBeamCursor);
     m_layouts.setFont(font());
     m_layouts.setWidth(textWidth());
+    // The scroll bar's arrows and page clicks scroll by rows, as the wheel does.
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
+        const int page = pageRows();
+        const std::map<int, int> rows = {{QAbstractSlider::SliderSingleStepAdd, 1},
+                                         {QAbstractSlider::SliderSingleStepSub, -1},
+                                         {QAbstractSlider::SliderPageStepAdd, page},
+                                         {QAbstractSlider::SliderPageStepSub, -page}};
+        if (const auto found = rows.find(action); found != rows.end())
+            verticalScrollBar()->setSliderPosition(scrollValue(topRowsAway(found->second)));
+    });
     connect(&m_blinking, &QTimer::timeout, this, [this] {
         m_caretShown = !m_caretShown;
         viewport()->update(cursorRect(m_caret).adjusted(-2, 0, 2, 0));
@@ -95,7 +107,12 @@ void TextView::replaceSelection(const QString& text, TextBuffer::EditKind kind)
 
 void TextView::applyChange(const TextChange& change, qsizetype caret)
 {
-    m_layouts.linesReplaced(change.firstLine, change.linesBefore, change.linesAfter);
+    m_layouts.linesReplaced(change.firstLine, change.linesBefore, change.linesAfter,
+                            change.position - m_buffer.lineStart(change.firstLine));
+    // The top row keeps its text on the screen, or the change's place when it went.
+    if (m_top > change.position)
+        m_top = std::max(change.position, m_top + change.added - change.removed);
+    m_top = rowStart(rowOf(spotOf(m_top)));
     m_stickyX.reset();
     placeCaret(caret, caret);
     updateScrollBars();

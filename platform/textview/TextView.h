@@ -9,11 +9,12 @@
 #include <functional>
 #include <optional>
 
-// A plain text editor showing a TextBuffer. It lays out and paints only the lines on the
-// screen, so that a text of hundreds of megabytes opens, scrolls and edits as fast as a
-// short one. Positions are the buffer's: UTF-16 indexes into a text whose lines end in
-// CR LF; the caret never stands between the CR and the LF. The view scrolls vertically by
-// whole lines, so that wrapping never needs the whole text laid out.
+// A plain text editor showing a TextBuffer. It lays out and paints only the pieces of lines
+// on the screen (LinePiece), so that a text of hundreds of megabytes, or a line of tens of
+// megabytes, opens, scrolls and edits as fast as a short one. Positions are the buffer's:
+// UTF-16 indexes into a text whose lines end in CR LF; the caret never stands between the CR
+// and the LF. The view scrolls vertically by rows, so that wrapping never needs more than
+// the screen laid out.
 class TextView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -71,6 +72,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -112,6 +114,8 @@ private:
     // Deletes the selection, or else the characters between the caret and end(caret).
     void deleteSelectionOrUpTo(qsizetype (TextView::*end)(qsizetype) const);
     void showPreedit(const QInputMethodEvent* event);
+    // The part of the caret's line that an input method sees: [first, second).
+    std::pair<qsizetype, qsizetype> surroundingText() const;
 
     // Caret motions (TextView_motion.cpp).
     void moveCaret(Motion motion, bool select);
@@ -127,33 +131,70 @@ private:
     std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
     int pageRows() const;
 
+    // A position as the layout of its piece sees it.
+    struct Spot {
+        qsizetype line = 0;
+        LinePiece piece;
+        int offset = 0; // into the piece's layout
+    };
+    // A row of the screen: one row of a piece's layout.
+    struct Row {
+        qsizetype line = 0;
+        LinePiece piece;
+        int number = 0;
+    };
+    // A piece on the screen, its top in the viewport's coordinates.
+    struct ShownPiece {
+        qsizetype line = 0;
+        LinePiece piece;
+        const QTextLayout* layout = nullptr;
+        qreal top = 0;
+    };
+
     // Where lines and positions stand on the screen (TextView_geometry.cpp).
-    const QTextLayout& layoutOf(qsizetype line) const;
-    qreal lineHeight(qsizetype line) const;
+    Spot spotOf(qsizetype position) const;
+    // Where the caret is drawn: within the preedit text, if any.
+    Spot caretSpot() const;
+    qsizetype positionIn(qsizetype line, const LinePiece& piece, int layoutOffset) const;
+    const QTextLayout& layoutOf(qsizetype line, const LinePiece& piece) const;
+    QTextLine textLineOf(const Row& row) const;
+    Row rowOf(const Spot& spot) const;
+    qsizetype rowStart(const Row& row) const;
+    std::optional<Row> nextRow(const Row& row) const;
+    std::optional<Row> previousRow(const Row& row) const;
     qsizetype topLine() const;
     qreal contentX() const;
     qreal textWidth() const;
-    std::optional<qreal> lineTop(qsizetype line) const;
-    qsizetype layoutOffset(qsizetype position) const;
-    // Where the caret is drawn in its line's layout: within the preedit text, if any.
-    qsizetype caretLayoutOffset() const;
-    QTextLine rowOf(qsizetype position) const;
-    QRect caretRect(qsizetype line, qreal top, qsizetype layoutOffset) const;
+    // Calls visit with each piece on the screen from the top down, until it returns false.
+    void forEachShownPiece(const std::function<bool(const ShownPiece&)>& visit) const;
+    std::optional<qreal> pieceTop(qsizetype line, const LinePiece& piece) const;
+    QRect caretRect(const QTextLayout& layout, qreal top, int layoutOffset) const;
 
-    // Scrolling (TextView_geometry.cpp).
+    // Scrolling (TextView_geometry.cpp). The vertical scroll bar counts positions (in
+    // units, for a text too long for an int), so that any row of any line is reached in a
+    // logarithm of the text; the top of the screen is always the start of a row.
     void updateScrollBars();
-    qsizetype lastTopLine() const;
+    int scrollValue(qsizetype position) const;
+    qsizetype scrollPosition(int value) const;
+    qsizetype scrollUnit() const;
+    // The start of the top row of the last screenful: the view scrolls no further than to
+    // show the last row at the bottom.
+    qsizetype lastTop() const;
+    // The start of the row rows (negative: up) away from the top row, within reach.
+    qsizetype topRowsAway(int rows) const;
     qreal widestVisibleRow() const;
-    void scrollTo(qsizetype line, qreal offset);
+    // Puts the row that starts at position at the top, or the last screenful's top row.
+    void setTop(qsizetype position);
     // Scrolls the text by rows of the screen: down for positive rows, up for negative ones.
     void scrollByRows(int rows);
     void ensureCaretVisible();
     void forgetHiddenLayouts() const;
 
     // Painting (TextView_paint.cpp).
-    void paintLine(QPainter* painter, qsizetype line, const QTextLayout& layout,
-                   QPointF origin) const;
-    QList<QTextLayout::FormatRange> selectionFormats(qsizetype line) const;
+    // caretOffset: where the caret stands in the piece's layout, if there.
+    void paintPiece(QPainter* painter, const ShownPiece& shown, const QRect& area,
+                    std::optional<int> caretOffset) const;
+    QList<QTextLayout::FormatRange> selectionFormats(qsizetype line, const LinePiece& piece) const;
 
     TextBuffer m_buffer;
     mutable LineLayouts m_layouts; // a cache: laying out changes nothing that is shown
@@ -162,7 +203,9 @@ private:
     // The x that Up, Down and the page keys keep across short lines; none before the first
     // of them.
     std::optional<qreal> m_stickyX;
-    qreal m_topOffset = 0; // how far the top line starts above the viewport
+    qsizetype m_top = 0;             // where the top row of the screen starts
+    bool m_settingScrollBar = false; // the view, not the user, moves the scroll bar
+    int m_wheelRemainder = 0;        // the part of a wheel turn too small to scroll a row yet
     int m_wrapWidth = 0;
     qsizetype m_preeditCursor = 0; // the caret's offset within the preedit text
     bool m_preeditCursorShown = true;

@@ -1,9 +1,13 @@
-// Where the lines and positions of the view stand on the screen, and its scrolling. Only
-// the lines on the screen and the last screenful of the text are ever laid out.
+// Where the pieces, rows and positions of the view stand on the screen, and its scrolling.
+// Only the pieces on the screen and the last screenful of the text are ever laid out.
 #include "platform/textview/TextView.h"
 
+#include <QApplication>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <climits>
 #include <cmath>
 #include <utility>
 
@@ -30,15 +34,27 @@ void TextView::setWrapWidth(int pixels)
 {
     m_wrapWidth = std::max(0, pixels);
     m_layouts.setWidth(textWidth());
+    setTop(m_top);
     updateScrollBars();
     viewport()->update();
 }
 
 QRect TextView::cursorRect(qsizetype position) const
 {
-    const qsizetype line = m_buffer.lineOf(position);
-    const std::optional<qreal> top = lineTop(line);
-    return top ? caretRect(line, *top, layoutOffset(position)) : QRect();
+    const Spot spot = spotOf(position);
+    const std::optional<qreal> top = pieceTop(spot.line, spot.piece);
+    return top ? caretRect(layoutOf(spot.line, spot.piece), *top, spot.offset) : QRect();
+}
+
+qsizetype TextView::positionAt(QPointF point, QTextLine::CursorPosition where) const
+{
+    ShownPiece hit;
+    forEachShownPiece([&](const ShownPiece& shown) {
+        hit = shown;
+        return point.y() >= shown.top + LineLayouts::height(*shown.layout);
+    });
+    const QTextLine row = rowAtHeight(*hit.layout, point.y() - hit.top);
+    return positionIn(hit.line, hit.piece, row.xToCursor(point.x() - contentX(), where));
 }
 
 void TextView::changeEvent(QEvent* event)
@@ -46,6 +62,7 @@ void TextView::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_layouts.setFont(font());
+        setTop(m_top);
         updateScrollBars();
         viewport()->update();
     }
@@ -55,6 +72,7 @@ void TextView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     m_layouts.setWidth(textWidth());
+    setTop(m_top);
     updateScrollBars();
 }
 
@@ -67,24 +85,101 @@ void TextView::showEvent(QShowEvent* event)
 
 void TextView::scrollContentsBy(int, int dy)
 {
-    if (dy != 0)
-        m_topOffset = 0; // the scroll bar moves by whole lines
+    // The user moved the scroll bar: the row at its place goes to the top.
+    if (dy != 0 && !m_settingScrollBar) {
+        const qsizetype position = scrollPosition(verticalScrollBar()->value());
+        m_top = rowStart(rowOf(spotOf(std::min(position, m_buffer.size()))));
+    }
     viewport()->update();
 }
 
-const QTextLayout& TextView::layoutOf(qsizetype line) const
+void TextView::wheelEvent(QWheelEvent* event)
 {
-    return m_layouts.layout(m_buffer, line);
+    // The wheel scrolls by rows, as many for a notch as the desktop asks; finer wheels add
+    // up to a notch first.
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRemainder += event->angleDelta().y();
+    const int notches = m_wheelRemainder / notch;
+    m_wheelRemainder -= notches * notch;
+    if (notches != 0)
+        scrollByRows(-notches * QApplication::wheelScrollLines());
+    if (event->angleDelta().x() != 0)
+        QAbstractScrollArea::wheelEvent(event);
+    event->accept();
 }
 
-qreal TextView::lineHeight(qsizetype line) const
+TextView::Spot TextView::spotOf(qsizetype position) const
 {
-    return LineLayouts::height(layoutOf(line));
+    const qsizetype line = m_buffer.lineOf(position);
+    const qsizetype offset = position - m_buffer.lineStart(line);
+    const LinePiece piece = LinePiece::at(m_buffer, line, offset);
+    return {line, piece, int(m_layouts.layoutOffset(line, piece, offset))};
+}
+
+TextView::Spot TextView::caretSpot() const
+{
+    Spot spot = spotOf(m_caret);
+    if (m_layouts.preedit().isActive())
+        spot.offset += int(m_preeditCursor);
+    return spot;
+}
+
+qsizetype TextView::positionIn(qsizetype line, const LinePiece& piece, int layoutOffset) const
+{
+    return m_buffer.lineStart(line) + m_layouts.lineOffset(line, piece, layoutOffset);
+}
+
+const QTextLayout& TextView::layoutOf(qsizetype line, const LinePiece& piece) const
+{
+    return m_layouts.layout(m_buffer, line, piece);
+}
+
+QTextLine TextView::textLineOf(const Row& row) const
+{
+    return layoutOf(row.line, row.piece).lineAt(row.number);
+}
+
+TextView::Row TextView::rowOf(const Spot& spot) const
+{
+    const QTextLine row = layoutOf(spot.line, spot.piece).lineForTextPosition(spot.offset);
+    return {spot.line, spot.piece, row.lineNumber()};
+}
+
+qsizetype TextView::rowStart(const Row& row) const
+{
+    return positionIn(row.line, row.piece, textLineOf(row).textStart());
+}
+
+std::optional<TextView::Row> TextView::nextRow(const Row& row) const
+{
+    if (row.number + 1 < layoutOf(row.line, row.piece).lineCount())
+        return Row{row.line, row.piece, row.number + 1};
+    if (!row.piece.last)
+        return Row{row.line, LinePiece::at(m_buffer, row.line, row.piece.end), 0};
+    if (row.line + 1 < m_buffer.lineCount())
+        return Row{row.line + 1, LinePiece::at(m_buffer, row.line + 1, 0), 0};
+    return std::nullopt;
+}
+
+std::optional<TextView::Row> TextView::previousRow(const Row& row) const
+{
+    if (row.number > 0)
+        return Row{row.line, row.piece, row.number - 1};
+    qsizetype line = row.line;
+    qsizetype offset = row.piece.start - 1; // the last character of the piece before
+    if (offset < 0) {
+        if (line == 0)
+            return std::nullopt;
+        --line;
+        offset = m_buffer.lineEnd(line) - m_buffer.lineStart(line);
+    }
+    const LinePiece piece = LinePiece::at(m_buffer, line, offset);
+    return Row{line, piece, layoutOf(line, piece).lineCount() - 1};
 }
 
 qsizetype TextView::topLine() const
 {
-    return verticalScrollBar()->value();
+    return m_buffer.lineOf(m_top);
 }
 
 qreal TextView::contentX() const
@@ -99,105 +194,133 @@ qreal TextView::textWidth() const
     return std::max(0, width - 2 * margin);
 }
 
-std::optional<qreal> TextView::lineTop(qsizetype line) const
+void TextView::forEachShownPiece(const std::function<bool(const ShownPiece&)>& visit) const
 {
-    if (line < topLine())
+    const Row top = rowOf(spotOf(m_top));
+    ShownPiece shown{top.line, top.piece, nullptr, -textLineOf(top).y()};
+    for (;;) {
+        shown.layout = &layoutOf(shown.line, shown.piece);
+        if (!visit(shown))
+            return;
+        shown.top += LineLayouts::height(*shown.layout);
+        if (shown.top >= viewport()->height())
+            return;
+        if (!shown.piece.last) {
+            shown.piece = LinePiece::at(m_buffer, shown.line, shown.piece.end);
+        } else if (shown.line + 1 < m_buffer.lineCount()) {
+            shown.piece = LinePiece::at(m_buffer, ++shown.line, 0);
+        } else {
+            return;
+        }
+    }
+}
+
+std::optional<qreal> TextView::pieceTop(qsizetype line, const LinePiece& piece) const
+{
+    const qsizetype lineStart = m_buffer.lineStart(line);
+    if (lineStart + piece.end < m_top)
         return std::nullopt;
-    qreal y = -m_topOffset;
-    for (qsizetype above = topLine(); above < line; ++above) {
-        y += lineHeight(above);
-        if (y >= viewport()->height())
-            return std::nullopt;
-    }
-    return y;
+    std::optional<qreal> top;
+    forEachShownPiece([&](const ShownPiece& shown) {
+        if (shown.line == line && shown.piece.index == piece.index)
+            top = shown.top;
+        return !top && shown.line <= line;
+    });
+    return top;
 }
 
-qsizetype TextView::layoutOffset(qsizetype position) const
+QRect TextView::caretRect(const QTextLayout& layout, qreal top, int layoutOffset) const
 {
-    const qsizetype line = m_buffer.lineOf(position);
-    return m_layouts.layoutOffset(line, position - m_buffer.lineStart(line));
-}
-
-qsizetype TextView::caretLayoutOffset() const
-{
-    const qsizetype inPreedit = m_layouts.preedit().isActive() ? m_preeditCursor : 0;
-    return layoutOffset(m_caret) + inPreedit;
-}
-
-QTextLine TextView::rowOf(qsizetype position) const
-{
-    return layoutOf(m_buffer.lineOf(position)).lineForTextPosition(int(layoutOffset(position)));
-}
-
-qsizetype TextView::positionAt(QPointF point, QTextLine::CursorPosition where) const
-{
-    const qsizetype lastLine = m_buffer.lineCount() - 1;
-    qsizetype line = topLine();
-    qreal top = -m_topOffset;
-    for (; line < lastLine; ++line) {
-        const qreal height = lineHeight(line);
-        if (point.y() < top + height)
-            break;
-        top += height;
-    }
-    const QTextLine row = rowAtHeight(layoutOf(line), point.y() - top);
-    const qsizetype offset = row.xToCursor(point.x() - contentX(), where);
-    return m_buffer.lineStart(line) + m_layouts.textOffset(line, offset);
-}
-
-QRect TextView::caretRect(qsizetype line, qreal top, qsizetype layoutOffset) const
-{
-    const QTextLine row = layoutOf(line).lineForTextPosition(int(layoutOffset));
-    const qreal x = contentX() + row.cursorToX(int(layoutOffset));
+    const QTextLine row = layout.lineForTextPosition(layoutOffset);
+    const qreal x = contentX() + row.cursorToX(layoutOffset);
     return QRect(qRound(x), qRound(top + row.y()), 1, qRound(row.height()));
 }
 
 void TextView::updateScrollBars()
 {
+    m_top = std::min(m_top, lastTop());
     QScrollBar* vertical = verticalScrollBar();
-    vertical->setRange(0, int(lastTopLine()));
-    vertical->setPageStep(pageRows());
+    const qsizetype bottom = positionAt(QPointF(0, viewport()->height()));
+    {
+        const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
+        vertical->setRange(0, scrollValue(lastTop()));
+        vertical->setValue(scrollValue(m_top));
+    }
+    vertical->setPageStep(std::max(1, scrollValue(bottom - m_top)));
     QScrollBar* horizontal = horizontalScrollBar();
     const int overflow = int(std::ceil(widestVisibleRow())) + 2 * margin - viewport()->width();
     horizontal->setRange(0, std::max(0, overflow));
     horizontal->setPageStep(viewport()->width());
 }
 
-// The first line of the last screenful: the view scrolls no further than to show the last
-// line at the bottom.
-qsizetype TextView::lastTopLine() const
+int TextView::scrollValue(qsizetype position) const
 {
-    qsizetype line = m_buffer.lineCount() - 1;
-    qreal height = lineHeight(line);
-    while (line > 0 && height + lineHeight(line - 1) <= viewport()->height())
-        height += lineHeight(--line);
-    return line;
+    return int(position / scrollUnit());
+}
+
+qsizetype TextView::scrollPosition(int value) const
+{
+    return value * scrollUnit();
+}
+
+qsizetype TextView::scrollUnit() const
+{
+    return m_buffer.size() / INT_MAX + 1;
+}
+
+qsizetype TextView::lastTop() const
+{
+    Row first = rowOf(spotOf(m_buffer.size()));
+    qreal height = textLineOf(first).height();
+    for (std::optional<Row> above = previousRow(first); above; above = previousRow(first)) {
+        height += textLineOf(*above).height();
+        if (height > viewport()->height())
+            break;
+        first = *above;
+    }
+    return rowStart(first);
+}
+
+qsizetype TextView::topRowsAway(int rows) const
+{
+    Row row = rowOf(spotOf(m_top));
+    for (; rows > 0; --rows) {
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
+            break;
+        row = *next;
+    }
+    for (; rows < 0; ++rows) {
+        const std::optional<Row> previous = previousRow(row);
+        if (!previous)
+            break;
+        row = *previous;
+    }
+    return rowStart(row);
 }
 
 qreal TextView::widestVisibleRow() const
 {
     qreal widest = 0;
-    qreal y = -m_topOffset;
-    for (qsizetype line = topLine(); line < m_buffer.lineCount() && y < viewport()->height();
-         ++line) {
-        const QTextLayout& layout = layoutOf(line);
-        for (int i = 0; i < layout.lineCount(); ++i)
-            widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
-        y += LineLayouts::height(layout);
-    }
+    forEachShownPiece([&widest](const ShownPiece& shown) {
+        for (int i = 0; i < shown.layout->lineCount(); ++i)
+            widest = std::max(widest, shown.layout->lineAt(i).naturalTextWidth());
+        return true;
+    });
     return widest;
 }
 
-void TextView::scrollTo(qsizetype line, qreal offset)
+void TextView::setTop(qsizetype position)
 {
-    verticalScrollBar()->setValue(int(line));
-    m_topOffset = offset;
+    m_top = std::min(rowStart(rowOf(spotOf(position))), lastTop());
+    const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
+    verticalScrollBar()->setValue(scrollValue(m_top));
     viewport()->update();
 }
 
 void TextView::scrollByRows(int rows)
 {
-    scrollTo(std::clamp<qsizetype>(topLine() + rows, 0, lastTopLine()), 0);
+    setTop(topRowsAway(rows));
 }
 
 void TextView::ensureCaretVisible()
@@ -207,24 +330,28 @@ void TextView::ensureCaretVisible()
         m_revealCaretOnShow = true;
         return;
     }
-    const qsizetype line = m_buffer.lineOf(m_caret);
-    const QTextLine row = layoutOf(line).lineForTextPosition(int(caretLayoutOffset()));
-    const qreal rowBottom = row.y() + row.height();
+    const Spot caret = caretSpot();
+    const Row row = rowOf(caret);
+    const QTextLine caretRow = textLineOf(row);
     const qreal height = viewport()->height();
-    const std::optional<qreal> top = lineTop(line);
-    if (line < topLine() || (line == topLine() && row.y() < m_topOffset)) {
-        scrollTo(line, row.y());
-    } else if (!top || *top + rowBottom > height) {
-        // The caret's row goes to the bottom: the lines above it fill the screen.
-        qsizetype first = line;
-        qreal filled = rowBottom;
-        while (first > 0 && filled + lineHeight(first - 1) <= height)
-            filled += lineHeight(--first);
-        scrollTo(first, first == line ? std::max<qreal>(0, rowBottom - height) : 0);
+    const std::optional<qreal> top = pieceTop(caret.line, caret.piece);
+    if (rowStart(row) < m_top) {
+        setTop(rowStart(row));
+    } else if (!top || *top + caretRow.y() + caretRow.height() > height) {
+        // The caret's row goes to the bottom: the rows above it fill the screen.
+        Row first = row;
+        qreal filled = caretRow.height();
+        for (std::optional<Row> above = previousRow(first); above; above = previousRow(first)) {
+            filled += textLineOf(*above).height();
+            if (filled > height)
+                break;
+            first = *above;
+        }
+        setTop(rowStart(first));
     }
 
     QScrollBar* horizontal = horizontalScrollBar();
-    const qreal x = row.cursorToX(int(caretLayoutOffset())) + margin;
+    const qreal x = caretRow.cursorToX(caret.offset) + margin;
     if (x - horizontal->value() < margin)
         horizontal->setValue(int(x) - margin);
     else if (x - horizontal->value() > viewport()->width() - margin)
@@ -233,9 +360,14 @@ void TextView::ensureCaretVisible()
 }
 
 // Called after painting and after scrolling to the caret, where no layout is in use: a view
-// that is not painted, or that jumps from place to place, would otherwise keep every line it
-// ever laid out.
+// that is not painted, or that jumps from place to place, would otherwise keep every piece
+// it ever laid out.
 void TextView::forgetHiddenLayouts() const
 {
-    m_layouts.trim(topLine(), topLine() + pageRows());
+    qsizetype last = topLine();
+    forEachShownPiece([&last](const ShownPiece& shown) {
+        last = shown.line;
+        return true;
+    });
+    m_layouts.trim(topLine(), last);
 }

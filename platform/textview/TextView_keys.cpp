@@ -201,35 +201,50 @@ void TextView::showPreedit(const QInputMethodEvent* event)
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    // The surrounding text is the caret's line: an input method needs no more, and a whole
-    // text of many megabytes would be costly to hand over at every caret move.
-    const qsizetype line = m_buffer.lineOf(m_caret);
-    const qsizetype start = m_buffer.lineStart(line);
-    const qsizetype end = m_buffer.lineEnd(line);
-    const auto inLine = [start, end](qsizetype position) {
+    const auto [start, end] = surroundingText();
+    const auto inSurrounding = [start, end](qsizetype position) {
         return std::clamp(position, start, end) - start;
     };
     switch (query) {
     case Qt::ImEnabled:
         return true;
     case Qt::ImCursorRectangle: {
-        const std::optional<qreal> top = lineTop(line);
-        const QRect caret = top ? caretRect(line, *top, caretLayoutOffset()) : QRect();
-        return caret.translated(viewport()->pos());
+        const Spot caret = caretSpot();
+        const std::optional<qreal> top = pieceTop(caret.line, caret.piece);
+        const QRect rect =
+            top ? caretRect(layoutOf(caret.line, caret.piece), *top, caret.offset) : QRect();
+        return rect.translated(viewport()->pos());
     }
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return int(inLine(m_caret));
+        return int(inSurrounding(m_caret));
     case Qt::ImAnchorPosition:
-        return int(inLine(m_anchor));
+        return int(inSurrounding(m_anchor));
     case Qt::ImSurroundingText:
-        return m_buffer.lineText(line);
+        return m_buffer.mid(start, end - start);
     case Qt::ImCurrentSelection: {
-        const qsizetype from = inLine(selectionStart());
-        return m_buffer.mid(start + from, inLine(selectionEnd()) - from);
+        const qsizetype from = inSurrounding(selectionStart());
+        return m_buffer.mid(start + from, inSurrounding(selectionEnd()) - from);
     }
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
+}
+
+// The caret's line, or in a long line the stretch around the caret: an input method needs
+// no more, and a line of many megabytes would be costly to hand over at every caret move.
+std::pair<qsizetype, qsizetype> TextView::surroundingText() const
+{
+    constexpr qsizetype reach = 1024;
+    const qsizetype line = m_buffer.lineOf(m_caret);
+    const qsizetype start = std::max(m_buffer.lineStart(line), m_caret - reach);
+    const qsizetype end = std::min(m_buffer.lineEnd(line), m_caret + reach);
+    // Not between the halves of a surrogate pair.
+    const auto inside = [this](qsizetype position) {
+        return position > 0 && position < m_buffer.size() &&
+               m_buffer.at(position - 1).isHighSurrogate() &&
+               m_buffer.at(position).isLowSurrogate();
+    };
+    return {inside(start) ? start + 1 : start, inside(end) ? end - 1 : end};
 }

@@ -9,10 +9,12 @@ void TextView::moveCaret(Motion motion, bool select)
 {
     const bool byPage = motion == Motion::PreviousPage || motion == Motion::NextPage;
     const bool vertical = byPage || motion == Motion::PreviousRow || motion == Motion::NextRow;
-    if (!vertical)
+    if (!vertical) {
         m_stickyX.reset();
-    else if (!m_stickyX)
-        m_stickyX = rowOf(m_caret).cursorToX(int(layoutOffset(m_caret)));
+    } else if (!m_stickyX) {
+        const Spot caret = spotOf(m_caret);
+        m_stickyX = textLineOf(rowOf(caret)).cursorToX(caret.offset);
+    }
 
     qsizetype to = target(motion);
     // Without Shift, Left and Right first end a selection at its start or its end.
@@ -21,12 +23,11 @@ void TextView::moveCaret(Motion motion, bool select)
     else if (!select && m_anchor != m_caret && motion == Motion::NextCharacter)
         to = selectionEnd();
 
-    const qsizetype fromLine = m_buffer.lineOf(m_caret);
     m_buffer.endEditGroup();
     placeCaret(select ? m_anchor : to, to);
     // The page keys scroll the text with the caret, which keeps its place on the screen.
     if (byPage)
-        scrollTo(topLine() + m_buffer.lineOf(to) - fromLine, 0);
+        scrollByRows(motion == Motion::NextPage ? pageRows() : -pageRows());
     ensureCaretVisible();
 }
 
@@ -49,10 +50,8 @@ qsizetype TextView::target(Motion motion) const
         return rowsAway(m_caret, -pageRows(), m_stickyX.value_or(0));
     case Motion::NextPage:
         return rowsAway(m_caret, pageRows(), m_stickyX.value_or(0));
-    case Motion::RowStart: {
-        const qsizetype line = m_buffer.lineOf(m_caret);
-        return m_buffer.lineStart(line) + m_layouts.textOffset(line, rowOf(m_caret).textStart());
-    }
+    case Motion::RowStart:
+        return rowStart(rowOf(spotOf(m_caret)));
     case Motion::RowEnd:
         return rowEnd(m_caret);
     case Motion::TextStart:
@@ -67,41 +66,33 @@ qsizetype TextView::target(Motion motion) const
 // row, or in the first or the last row of the text when there are fewer.
 qsizetype TextView::rowsAway(qsizetype from, int rows, qreal x) const
 {
-    qsizetype line = m_buffer.lineOf(from);
-    int row = rowOf(from).lineNumber();
+    Row row = rowOf(spotOf(from));
     for (; rows < 0; ++rows) {
-        if (row > 0)
-            --row;
-        else if (line > 0)
-            row = layoutOf(--line).lineCount() - 1;
-        else
+        const std::optional<Row> previous = previousRow(row);
+        if (!previous)
             break;
+        row = *previous;
     }
     for (; rows > 0; --rows) {
-        if (row + 1 < layoutOf(line).lineCount()) {
-            ++row;
-        } else if (line + 1 < m_buffer.lineCount()) {
-            ++line;
-            row = 0;
-        } else {
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
             break;
-        }
+        row = *next;
     }
-    const int offset = layoutOf(line).lineAt(row).xToCursor(x);
-    return m_buffer.lineStart(line) + m_layouts.textOffset(line, offset);
+    return positionIn(row.line, row.piece, textLineOf(row).xToCursor(x));
 }
 
 qsizetype TextView::rowEnd(qsizetype position) const
 {
-    const qsizetype line = m_buffer.lineOf(position);
-    const QTextLayout& layout = layoutOf(line);
-    const QTextLine row = rowOf(position);
-    qsizetype end = row.textStart() + row.textLength();
+    const Spot spot = spotOf(position);
+    const QTextLayout& layout = layoutOf(spot.line, spot.piece);
+    const QTextLine row = layout.lineForTextPosition(spot.offset);
+    int end = row.textStart() + row.textLength();
     // A row that wraps at a space ends before it, so that the caret stays on the row.
-    const bool wraps = row.lineNumber() + 1 < layout.lineCount();
+    const bool wraps = row.lineNumber() + 1 < layout.lineCount() || !spot.piece.last;
     if (wraps && end > row.textStart() && layout.text().at(end - 1).isSpace())
         --end;
-    return m_buffer.lineStart(line) + m_layouts.textOffset(line, end);
+    return positionIn(spot.line, spot.piece, end);
 }
 
 qsizetype TextView::nextCharacter(qsizetype position) const
@@ -125,7 +116,8 @@ qsizetype TextView::previousWord(qsizetype position) const
 }
 
 // The next or previous caret position, past a line break as one character. Within a line
-// the layout knows them: it keeps a character and its combining marks together.
+// the layout knows them: it keeps a character and its combining marks together. Back from
+// the start of a piece, the piece before it knows.
 qsizetype TextView::step(qsizetype position, bool forward, QTextLayout::CursorMode mode) const
 {
     const qsizetype line = m_buffer.lineOf(position);
@@ -134,11 +126,13 @@ qsizetype TextView::step(qsizetype position, bool forward, QTextLayout::CursorMo
         return line + 1 < m_buffer.lineCount() ? m_buffer.lineStart(line + 1) : position;
     if (!forward && position <= start)
         return line > 0 ? m_buffer.lineEnd(line - 1) : position;
-    const QTextLayout& layout = layoutOf(line);
-    const int offset = int(layoutOffset(position));
-    const int next = forward ? layout.nextCursorPosition(offset, mode)
-                             : layout.previousCursorPosition(offset, mode);
-    return start + m_layouts.textOffset(line, next);
+    const qsizetype offset = position - start;
+    const LinePiece piece = LinePiece::at(m_buffer, line, forward ? offset : offset - 1);
+    const QTextLayout& layout = layoutOf(line, piece);
+    const int from = int(m_layouts.layoutOffset(line, piece, offset));
+    const int to =
+        forward ? layout.nextCursorPosition(from, mode) : layout.previousCursorPosition(from, mode);
+    return positionIn(line, piece, to);
 }
 
 // Backspace takes back one code point, not a whole character with its marks, so that a
