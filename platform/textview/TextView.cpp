@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QScrollBar>
 #include <QStyleHints>
-#include <map>
 
 TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 {
@@ -17,15 +16,8 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
     m_layouts.setFont(font());
     m_layouts.setWidth(textWidth());
     // The scroll bar's arrows and page clicks scroll by rows, as the wheel does.
-    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, [this](int action) {
-        const int page = pageRows();
-        const std::map<int, int> rows = {{QAbstractSlider::SliderSingleStepAdd, 1},
-                                         {QAbstractSlider::SliderSingleStepSub, -1},
-                                         {QAbstractSlider::SliderPageStepAdd, page},
-                                         {QAbstractSlider::SliderPageStepSub, -page}};
-        if (const auto found = rows.find(action); found != rows.end())
-            verticalScrollBar()->setSliderPosition(scrollValue(topRowsAway(found->second)));
-    });
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            &TextView::scrollBarAction);
     connect(&m_blinking, &QTimer::timeout, this, [this] {
         m_caretShown = !m_caretShown;
         viewport()->update(cursorRect(m_caret).adjusted(-2, 0, 2, 0));

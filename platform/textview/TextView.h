@@ -174,6 +174,8 @@ private:
     // units, for a text too long for an int), so that any row of any line is reached in a
     // logarithm of the text; the top of the screen is always the start of a row.
     void updateScrollBars();
+    // Moves the scroll bar by rows for its arrows and page clicks.
+    void scrollBarAction(int action);
     int scrollValue(qsizetype position) const;
     qsizetype scrollPosition(int value) const;
     qsizetype scrollUnit() const;

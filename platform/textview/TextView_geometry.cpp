@@ -88,9 +88,31 @@ void TextView::scrollContentsBy(int, int dy)
     // The user moved the scroll bar: the row at its place goes to the top.
     if (dy != 0 && !m_settingScrollBar) {
         const qsizetype position = scrollPosition(verticalScrollBar()->value());
-        m_top = rowStart(rowOf(spotOf(std::min(position, m_buffer.size()))));
+        m_top = rowStart(rowOf(spotOf(m_buffer.caretPosition(position))));
     }
     viewport()->update();
+}
+
+void TextView::scrollBarAction(int action)
+{
+    int rows = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        rows = 1;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        rows = -1;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        rows = pageRows();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        rows = -pageRows();
+        break;
+    default:
+        return; // the bar was dragged or sent to an end: its place says where to go
+    }
+    verticalScrollBar()->setSliderPosition(scrollValue(topRowsAway(rows)));
 }
 
 void TextView::wheelEvent(QWheelEvent* event)
