@@ -97,12 +97,12 @@ void LineLayouts::clear()
     m_characters = 0;
 }
 
-void LineLayouts::trim(qsizetype first, qsizetype last)
+void LineLayouts::trim(Key first, Key last)
 {
     if (m_characters <= keptCharacters)
         return;
-    forget(m_layouts.begin(), m_layouts.lower_bound({first, 0}));
-    forget(m_layouts.lower_bound({last + 1, 0}), m_layouts.end());
+    forget(m_layouts.begin(), m_layouts.lower_bound(first));
+    forget(m_layouts.upper_bound(last), m_layouts.end());
 }
 
 bool LineLayouts::holdsPreedit(qsizetype line, const LinePiece& piece) const

@@ -48,13 +48,14 @@ public:
     void linesReplaced(qsizetype first, qsizetype before, qsizetype after,
                        qsizetype unchangedPrefix = 0);
     void clear();
+    // A line and the index of one of its pieces.
+    using Key = std::pair<qsizetype, qsizetype>;
     // Keeps memory bounded: once many characters are laid out, forgets the pieces outside
-    // the lines [first, last]. It ends the life of layouts that layout() handed out, so it is
-    // called where none is held.
-    void trim(qsizetype first, qsizetype last);
+    // [first, last]. It ends the life of layouts that layout() handed out, so it is called
+    // where none is held.
+    void trim(Key first, Key last);
 
 private:
-    using Key = std::pair<qsizetype, qsizetype>; // a line and the index of its piece
     struct Entry {
         std::unique_ptr<QTextLayout> layout;
         qsizetype characters = 0;

@@ -386,10 +386,12 @@ void TextView::ensureCaretVisible()
 // it ever laid out.
 void TextView::forgetHiddenLayouts() const
 {
-    qsizetype last = topLine();
-    forEachShownPiece([&last](const ShownPiece& shown) {
-        last = shown.line;
+    std::optional<LineLayouts::Key> first;
+    LineLayouts::Key last;
+    forEachShownPiece([&](const ShownPiece& shown) {
+        last = {shown.line, shown.piece.index};
+        first = first.value_or(last);
         return true;
     });
-    m_layouts.trim(topLine(), last);
+    m_layouts.trim(*first, last);
 }
