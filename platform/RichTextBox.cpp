@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 #include "platform/textview/LineBreaks.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
@@ -173,19 +174,50 @@ bool RichTextBox::setHeight(double height)
     return Twips::setHeight(this, height);
 }
 
+QPoint RichTextBox::ScreenPoint(double x, double y) const
+{
+    return mapToGlobal(QPoint(Twips::toPixels(x), Twips::toPixels(y)));
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent* event)
+{
+    // Shift+F10 stands for the context-menu key, which the desktop turns into a context-menu
+    // event of its own.
+    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10))
+        menuKeyPressed(Qt::NoModifier);
+    else
+        TextView::keyPressEvent(event);
+}
+
 void RichTextBox::mousePressEvent(QMouseEvent* event)
 {
     TextView::mousePressEvent(event);
-    const QPointF inBox = event->position() + viewport()->pos();
-    emit MouseDown(InputState::buttonValue(event->buttons()),
-                   InputState::shiftValue(event->modifiers()), Twips::fromPixels(int(inBox.x())),
-                   Twips::fromPixels(int(inBox.y())));
+    emitMouseDown(InputState::buttonValue(event->buttons()), event->modifiers(),
+                  event->position() + viewport()->pos());
 }
 
 void RichTextBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The right button belongs to the windows (MouseDown), not to a menu of the box's own.
+    // The right button belongs to the windows (MouseDown), not to a menu of the box's own;
+    // the context-menu key is the right button pressed at the caret.
     event->accept();
+    if (event->reason() == QContextMenuEvent::Keyboard)
+        menuKeyPressed(event->modifiers());
+}
+
+void RichTextBox::emitMouseDown(int button, Qt::KeyboardModifiers modifiers, QPointF inBox)
+{
+    emit MouseDown(button, InputState::shiftValue(modifiers), Twips::fromPixels(int(inBox.x())),
+                   Twips::fromPixels(int(inBox.y())));
+}
+
+// The caret's foot, or the middle of the text when the caret is out of view.
+void RichTextBox::menuKeyPressed(Qt::KeyboardModifiers modifiers)
+{
+    const QRect atCaret = cursorRect(caret());
+    const QPoint inViewport =
+        atCaret.isEmpty() ? viewport()->rect().center() : atCaret.bottomLeft();
+    emitMouseDown(InputState::rightButton, modifiers, inViewport + viewport()->pos());
 }
 
 void RichTextBox::dragEnterEvent(QDragEnterEvent* event)

@@ -69,14 +69,19 @@ public:
     double Width() const;
     double Height() const;
     bool setHeight(double height);
+    // Where a point of the box in twips, as MouseDown gives it, stands on the screen.
+    QPoint ScreenPoint(double x, double y) const;
 
 signals:
-    // button and shift are bit sets: left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4.
+    // button and shift are bit sets: left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4. x and
+    // y are where the mouse was pressed; for the context-menu key (or Shift+F10), which
+    // counts as the right button, where the caret is.
     void MouseDown(int button, int shift, double x, double y);
     // Something was dropped on the box; the box itself inserts nothing.
     void OLEDragDrop(const QMimeData* data);
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -84,6 +89,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void emitMouseDown(int button, Qt::KeyboardModifiers modifiers, QPointF inBox);
+    void menuKeyPressed(Qt::KeyboardModifiers modifiers);
     qsizetype scan(qsizetype from, bool forward, const QString& characterSet,
                    bool stopOnMember) const;
 };

@@ -26,6 +26,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 
 void TextView::load(QString text)
 {
+    m_lazySelections.takeTexts();
     applyChange(m_buffer.load(std::move(text)), 0);
 }
 
@@ -49,12 +50,14 @@ void TextView::setSelection(qsizetype anchor, qsizetype caret)
 
 void TextView::undo()
 {
+    m_lazySelections.takeTexts();
     if (const std::optional<TextChange> change = m_buffer.undo())
         applyChange(*change, change->position + change->added);
 }
 
 void TextView::redo()
 {
+    m_lazySelections.takeTexts();
     if (const std::optional<TextChange> change = m_buffer.redo())
         applyChange(*change, change->position + change->added);
 }
@@ -89,6 +92,7 @@ void TextView::edit(qsizetype from, qsizetype to, const QString& text, TextBuffe
 {
     if (from == to && text.isEmpty())
         return;
+    m_lazySelections.takeTexts();
     applyChange(m_buffer.replace(from, to, text, kind), from + text.size());
 }
 

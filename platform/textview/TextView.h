@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/textview/LazySelection.h"
 #include "platform/textview/LineLayouts.h"
 #include "platform/textview/TextBuffer.h"
 
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
 #include <QTextLine>
 #include <QTimer>
 #include <functional>
@@ -214,4 +216,30 @@ private:
     bool m_caretShown = true;
     bool m_revealCaretOnShow = false;
     QTimer m_blinking;
+
+    // Mouse habits (TextView_mouse.cpp).
+    enum class SelectionUnit { Character, Word, Line };
+    struct DoubleClick {
+        quint64 time;
+        QPointF point;
+    };
+    void timerEvent(QTimerEvent* event) override;
+    bool isTripleClick(const QMouseEvent* event) const;
+    bool isInSelection(QPointF point) const;
+    std::pair<qsizetype, qsizetype> lineAt(qsizetype position) const;
+    void selectByUnit(SelectionUnit unit, std::pair<qsizetype, qsizetype> range);
+    void extendSelectionTo(QPointF point);
+    void autoScroll();
+    void dragSelectionOut();
+    void pastePrimarySelection(QPointF point);
+    void offerPrimarySelection();
+
+    LazySelections m_lazySelections{m_buffer}; // after m_buffer: takes its texts before it goes
+    bool m_mouseSelecting = false;
+    SelectionUnit m_selectionUnit = SelectionUnit::Character;
+    std::pair<qsizetype, qsizetype> m_unitRange; // the word or line first selected
+    std::optional<QPointF> m_dragStart;          // a press in the selection, not yet a drag
+    std::optional<DoubleClick> m_doubleClick;
+    QPointF m_pointer;        // where the mouse last was while selecting
+    QBasicTimer m_autoScroll; // runs while a selection is dragged past the viewport's edge
 };

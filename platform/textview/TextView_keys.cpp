@@ -53,10 +53,12 @@ bool TextView::event(QEvent* event)
 
 void TextView::keyPressEvent(QKeyEvent* event)
 {
-    if (const std::function<void()> action = actionFor(event))
+    if (const std::function<void()> action = actionFor(event)) {
         action();
-    else
+        offerPrimarySelection();
+    } else {
         QAbstractScrollArea::keyPressEvent(event);
+    }
 }
 
 bool TextView::focusNextPrevChild(bool)
@@ -159,6 +161,13 @@ void TextView::deleteSelectionOrUpTo(qsizetype (TextView::*end)(qsizetype) const
 
 void TextView::inputMethodEvent(QInputMethodEvent* event)
 {
+    // Composing over a selection replaces it, as in Qt's text edits: the selected text goes
+    // when the preedit starts, and the commit that follows types in its place, the two one
+    // undo step as typing is.
+    const bool composingStarts =
+        !event->preeditString().isEmpty() && !m_layouts.preedit().isActive();
+    if (composingStarts && m_anchor != m_caret)
+        replaceSelection(QString(), TextBuffer::EditKind::Typing);
     // The preedit goes first: the commit then places the caret, and the preedit with it.
     showPreedit(event);
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {

@@ -1,9 +1,9 @@
 // Where the caret keys take the caret: by characters, words, rows and pages, to the ends of
 // a row and of the text.
 #include "platform/textview/TextView.h"
+#include "platform/textview/WordBoundaries.h"
 
 #include <QFontMetrics>
-#include <QTextBoundaryFinder>
 
 void TextView::moveCaret(Motion motion, bool select)
 {
@@ -148,21 +148,19 @@ qsizetype TextView::previousCodePoint(qsizetype position) const
     return pair ? position - 2 : position - 1;
 }
 
+// The word around position, read from a window of its line: a line may be many megabytes
+// long, and a word longer than the window ends at the window's edge.
 std::pair<qsizetype, qsizetype> TextView::wordAt(qsizetype position) const
 {
+    constexpr qsizetype reach = 512;
     const qsizetype line = m_buffer.lineOf(position);
-    const qsizetype start = m_buffer.lineStart(line);
-    const QString text = m_buffer.lineText(line);
-    if (text.isEmpty())
+    const qsizetype from = std::max(m_buffer.lineStart(line), position - reach);
+    const qsizetype to = std::min(m_buffer.lineEnd(line), position + reach);
+    const QString window = m_buffer.mid(from, to - from);
+    if (window.isEmpty())
         return {position, position};
-    // At the end of a line, the word before it.
-    const qsizetype offset = std::min(position - start, text.size() - 1);
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Word, text);
-    finder.setPosition(offset);
-    const qsizetype from = finder.isAtBoundary() ? offset : finder.toPreviousBoundary();
-    finder.setPosition(offset);
-    const qsizetype to = finder.toNextBoundary();
-    return {start + from, start + (to < 0 ? text.size() : to)};
+    const auto [wordFrom, wordTo] = WordBoundaries::wordAround(window, position - from);
+    return {from + wordFrom, from + wordTo};
 }
 
 int TextView::pageRows() const

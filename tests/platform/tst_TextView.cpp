@@ -47,7 +47,14 @@ private slots:
     void undoAndRedoKeys();
     void pasteTakesAnyLineBreakAndCopyGivesLf();
     void mouseSelects();
+    void doubleClickSelectsARunOfJapanese();
+    void tripleClickSelectsTheLineWithItsBreak_data();
+    void tripleClickSelectsTheLineWithItsBreak();
+    void doubleClickThenDragExtendsByWords();
+    void clickInTheSelectionPlacesTheCaret();
+    void selectionDraggedBelowTheViewScrollsOnItsOwn();
     void inputMethodComposesThenCommits();
+    void composingOverASelectionReplacesIt();
     void caretStaysInViewOfALongText();
     void caretPlacedWhileHiddenIsInViewOnceShown();
     void wrappedLineIsWalkedRowByRow();
@@ -192,6 +199,92 @@ void tst_TextView::mouseSelects()
     QCOMPARE(view.selectedText(), u"four"_s);
 }
 
+void tst_TextView::doubleClickSelectsARunOfJapanese()
+{
+    TextView view;
+    prepare(view, u"これは日本語のテキストです"_s, 0);
+    const QPoint onHon = view.cursorRect(4).center() + QPoint(2, 0);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, onHon);
+    QCOMPARE(view.selectedText(), u"日本語"_s);
+}
+
+void tst_TextView::tripleClickSelectsTheLineWithItsBreak_data()
+{
+    QTest::addColumn<int>("clicked");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a line and its break") << 10 << u"three four\r\n"_s;
+    QTest::newRow("the last line, which has none") << 22 << u"five"_s;
+}
+
+// A third press soon after a double click, as QTest stamps its events, selects the line.
+void tst_TextView::tripleClickSelectsTheLineWithItsBreak()
+{
+    QFETCH(int, clicked);
+    QFETCH(QString, line);
+    TextView view;
+    prepare(view, u"one two\r\nthree four\r\nfive"_s, 0);
+    QWidget* viewport = view.viewport();
+    const QPoint point = view.cursorRect(clicked).center() + QPoint(2, 0);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, point);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    QCOMPARE(view.selectedText(), line);
+
+    // Later, a press is a click again.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, point);
+    QCOMPARE(view.anchor(), view.caret());
+}
+
+void tst_TextView::doubleClickThenDragExtendsByWords()
+{
+    TextView view;
+    prepare(view, u"alpha beta gamma delta"_s, 0);
+    QWidget* viewport = view.viewport();
+    const auto on = [&view](int position) {
+        return view.cursorRect(position).center() + QPoint(2, 0);
+    };
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, on(12)); // in "gamma"
+    QTest::mouseMove(viewport, on(18));                       // in "delta"
+    QCOMPARE(view.selectedText(), u"gamma delta"_s);
+    QTest::mouseMove(viewport, on(7)); // back into "beta": "gamma" stays selected
+    QCOMPARE(view.selectedText(), u"beta gamma"_s);
+    QCOMPARE(view.caret(), 6);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, on(7));
+}
+
+// A press in the selection may start a drag; let go without moving, it is a click.
+void tst_TextView::clickInTheSelectionPlacesTheCaret()
+{
+    TextView view;
+    prepare(view, u"one two three"_s, 0);
+    view.setSelection(4, 13);
+    QWidget* viewport = view.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, view.cursorRect(9).center() + QPoint(2, 0));
+    QCOMPARE(view.selectedText(), u"two three"_s);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, view.cursorRect(9).center() + QPoint(2, 0));
+    QCOMPARE(view.anchor(), 9);
+    QCOMPARE(view.caret(), 9);
+}
+
+// The mouse stands still below the view: the text goes on scrolling, and the selection with
+// it, until the button is let go.
+void tst_TextView::selectionDraggedBelowTheViewScrollsOnItsOwn()
+{
+    TextView view;
+    const QString text = numberedLines(1'000);
+    prepare(view, text, 0);
+    QWidget* viewport = view.viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, view.cursorRect(0).center());
+    const QPoint below(20, viewport->height() + 40);
+    QTest::mouseMove(viewport, below);
+    const auto topLine = [&view] { return view.buffer().lineOf(view.positionAt(QPointF(5, 1))); };
+    QTRY_VERIFY(topLine() > 20);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+    QCOMPARE(view.anchor(), 0);
+    QVERIFY(view.buffer().lineOf(view.caret()) > topLine());
+    QVERIFY(viewport->rect().contains(view.cursorRect(view.caret())));
+}
+
 void tst_TextView::inputMethodComposesThenCommits()
 {
     TextView view;
@@ -212,6 +305,26 @@ void tst_TextView::inputMethodComposesThenCommits()
     QCOMPARE(view.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
     press(view, QKeySequence(u"Ctrl+Z"_s));
     QCOMPARE(view.buffer().text(), u"ab"_s);
+}
+
+// As in Qt's text edits, the selection goes when composing starts; the commit takes its
+// place, and one undo brings the selection's text back.
+void tst_TextView::composingOverASelectionReplacesIt()
+{
+    TextView view;
+    prepare(view, u"a-bc-d"_s, 0);
+    view.setSelection(1, 5);
+    QInputMethodEvent composing(u"かん"_s, {});
+    QApplication::sendEvent(&view, &composing);
+    QCOMPARE(view.buffer().text(), u"ad"_s);
+    QCOMPARE(view.caret(), 1);
+
+    QInputMethodEvent commit;
+    commit.setCommitString(u"漢"_s);
+    QApplication::sendEvent(&view, &commit);
+    QCOMPARE(view.buffer().text(), u"a漢d"_s);
+    press(view, QKeySequence(u"Ctrl+Z"_s));
+    QCOMPARE(view.buffer().text(), u"a-bc-d"_s);
 }
 
 // Only the lines on the screen are laid out; the caret keys still bring any line into view.

@@ -27,9 +27,10 @@ QString FakeDesktop::fileDialog(QWidget*, FileDialogKind kind, const QString& ti
     return fileDialogAnswers.isEmpty() ? QString() : fileDialogAnswers.takeFirst();
 }
 
-void FakeDesktop::popupMenu(QMenu* menu, const QPoint&)
+void FakeDesktop::popupMenu(QMenu* menu, const QPoint& globalPosition)
 {
     popups.append(menu);
+    popupPositions.append(globalPosition);
 }
 
 void FakeDesktop::showModal(QDialog* dialog)

@@ -39,6 +39,7 @@ public:
     // What the next file dialogs answer, first to last; "" (cancel) once it runs out.
     QStringList fileDialogAnswers;
     QList<QPointer<QMenu>> popups;
+    QList<QPoint> popupPositions; // on the screen, one for each of popups
     QList<QPointer<QDialog>> modals;
     QStringList openedUrls;
     bool openUrlSucceeds = true;

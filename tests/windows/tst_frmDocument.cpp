@@ -11,10 +11,10 @@
 #include "windows/search/frmReplace.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,6 +33,8 @@ private slots:
     void activationMakesTheBoxTheSearchTarget();
     void closingTheActiveWindowMovesTheTarget();
     void rightButtonAlonePopsUpTheEditMenu();
+    void menuKeyPopsUpTheEditMenuAtTheCaret_data();
+    void menuKeyPopsUpTheEditMenuAtTheCaret();
     void doubleClickOnTheBorderTogglesTheBox();
     void layoutKeepsABorderAndSkipsNegativeSizes();
 
@@ -157,10 +159,38 @@ void tst_frmDocument::rightButtonAlonePopsUpTheEditMenu()
     QCOMPARE(m_program->desktop.popups.first().data(), frame()->mnuEdit);
 
     // The right button while the left is held: button value 3.
-    QMouseEvent both(QEvent::MouseButtonPress, QPointF(5, 5), box->viewport()->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
+    QMouseEvent both(QEvent::MouseButtonPress, QPointF(5, 5),
+                     box->viewport()->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
                      Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(box->viewport(), &both);
     QCOMPARE(m_program->desktop.popups.size(), 1);
+}
+
+void tst_frmDocument::menuKeyPopsUpTheEditMenuAtTheCaret_data()
+{
+    QTest::addColumn<bool>("shiftF10");
+    QTest::newRow("the context-menu key") << false;
+    QTest::newRow("Shift+F10") << true;
+}
+
+// The key's menu stands at the caret, wherever the mouse is.
+void tst_frmDocument::menuKeyPopsUpTheEditMenuAtTheCaret()
+{
+    QFETCH(bool, shiftF10);
+    RichTextBox* box = frame()->ActiveForm()->rtfText;
+    box->setText(u"one\r\ntwo three"_s);
+    box->setSelStart(9);
+    const QPoint caret = box->viewport()->mapToGlobal(box->cursorRect(9).bottomLeft());
+    if (shiftF10) {
+        QTest::keyClick(box, Qt::Key_F10, Qt::ShiftModifier);
+    } else {
+        // What the desktop makes of the key: its place is the mouse's, which the box ignores.
+        QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
+        QApplication::sendEvent(box, &menuKey);
+    }
+    QCOMPARE(m_program->desktop.popups.size(), 1);
+    QCOMPARE(m_program->desktop.popups.first().data(), frame()->mnuEdit);
+    QVERIFY((m_program->desktop.popupPositions.first() - caret).manhattanLength() <= 2);
 }
 
 void tst_frmDocument::doubleClickOnTheBorderTogglesTheBox()

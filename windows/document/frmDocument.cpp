@@ -10,7 +10,6 @@
 #include "windows/search/frmReplace.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -83,10 +82,10 @@ void frmDocument::Form_Unload()
         parentFrm->closedDocWindow();
 }
 
-void frmDocument::rtfText_MouseDown(int button, int, double, double)
+void frmDocument::rtfText_MouseDown(int button, int, double x, double y)
 {
     if (button == InputState::rightButton && parentFrm)
-        Desktop::current().popupMenu(parentFrm->mnuEdit, QCursor::pos());
+        Desktop::current().popupMenu(parentFrm->mnuEdit, rtfText->ScreenPoint(x, y));
 }
 
 void frmDocument::closeEvent(QCloseEvent* event)

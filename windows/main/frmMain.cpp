@@ -13,7 +13,6 @@
 #include "windows/document/frmDocument.h"
 
 #include <QCloseEvent>
-#include <QCursor>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMenuBar>
@@ -153,10 +152,10 @@ void frmMain::imgSplitter_MouseUp(int, int, double, double y)
     Form_Resize();
 }
 
-void frmMain::rtfLog_MouseDown(int button, int, double, double)
+void frmMain::rtfLog_MouseDown(int button, int, double x, double y)
 {
     if (button == InputState::rightButton)
-        Desktop::current().popupMenu(mnuBuff, QCursor::pos());
+        Desktop::current().popupMenu(mnuBuff, rtfLog->ScreenPoint(x, y));
 }
 
 // ---- Caption and outer geometry ----------------------------------------------------------
