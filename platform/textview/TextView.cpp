@@ -2,6 +2,7 @@
 #include "platform/textview/TextView.h"
 
 #include "platform/textview/LineBreaks.h"
+#include "platform/textview/TextViewAccessible.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
         m_caretShown = !m_caretShown;
         viewport()->update(cursorRect(m_caret).adjusted(-2, 0, 2, 0));
     });
+    TextViewAccessible::attach(this);
 }
 
 void TextView::load(QString text)
@@ -95,6 +97,7 @@ void TextView::replaceSelection(const QString& text, TextBuffer::EditKind kind)
 
 void TextView::applyChange(const TextChange& change, qsizetype caret)
 {
+    TextViewAccessible::reportChange(this, change);
     m_layouts.linesReplaced(change.firstLine, change.linesBefore, change.linesAfter);
     m_stickyX.reset();
     placeCaret(caret, caret);
