@@ -4,7 +4,7 @@
 
 TextChange TextBuffer::load(QString text)
 {
-    TextChange change{0, size(), text.size(), 0, lineCount(), 0};
+    TextChange change{0, size(), text.size(), 0, lineCount(), 0, {}};
     m_text.assign(std::move(text));
     m_lines.rebuild(m_text.text());
     m_history.clear();
@@ -73,6 +73,6 @@ TextChange TextBuffer::apply(const Edit& edit)
     m_lines.replace(position, edit.removed.size(), edit.inserted, before, after);
     const qsizetype newEnd = position + edit.inserted.size();
     const qsizetype linesAfter = lineOf(std::min(newEnd + 1, size())) - firstLine + 1;
-    return {position,  edit.removed.size(), edit.inserted.size(),
-            firstLine, linesBefore,         linesAfter};
+    return {position,    edit.removed.size(), edit.inserted.size(), firstLine,
+            linesBefore, linesAfter,          edit.removed};
 }

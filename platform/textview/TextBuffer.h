@@ -18,6 +18,7 @@ struct TextChange {
     qsizetype firstLine = 0;
     qsizetype linesBefore = 0;
     qsizetype linesAfter = 0;
+    QString removedText;
 };
 
 // The text of a view with its lines and its undo history. Lines end in CR LF and positions

@@ -2,6 +2,7 @@
 #include "platform/textview/TextView.h"
 
 #include "platform/textview/LineBreaks.h"
+#include "platform/textview/TextViewAccessible.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
         m_caretShown = !m_caretShown;
         viewport()->update(cursorRect(m_caret).adjusted(-2, 0, 2, 0));
     });
+    TextViewAccessible::attach(this);
 }
 
 void TextView::load(QString text)
@@ -103,6 +105,7 @@ void TextView::replaceSelection(const QString& text, TextBuffer::EditKind kind)
 
 void TextView::applyChange(const TextChange& change, qsizetype caret)
 {
+    TextViewAccessible::reportChange(this, change);
     m_layouts.linesReplaced(change.firstLine, change.linesBefore, change.linesAfter,
                             change.position - m_buffer.lineStart(change.firstLine));
     // The top row keeps its text on the screen, or the change's place when it went.
