@@ -28,15 +28,37 @@ qsizetype TextBlock::breaksUpTo(qsizetype position) const
     return std::upper_bound(m_breakEnds.begin(), m_breakEnds.end(), position) - m_breakEnds.begin();
 }
 
+// The breaks that touched the replaced characters, or stood around an insertion, end in
+// (position, position + length + 1]; they go, and the pairs among the new characters and
+// their two neighbours come in their place. The breaks after them move with the characters.
 void TextBlock::replace(qsizetype position, qsizetype length, QStringView with)
 {
-    if (m_offset != 0 || m_length != m_text.size()) {
-        m_text = characters().toString();
-        m_offset = 0;
-    }
+    if (m_offset != 0 || m_length != m_text.size())
+        takeOwnCharacters(with.size() - length);
     m_text.replace(position, length, with.constData(), with.size());
     m_length = m_text.size();
-    indexBreaks();
+
+    const auto first = std::upper_bound(m_breakEnds.begin(), m_breakEnds.end(), position);
+    const auto last = std::upper_bound(first, m_breakEnds.end(), position + length + 1);
+    const auto shift = qint32(with.size() - length);
+    std::for_each(last, m_breakEnds.end(), [shift](qint32& end) { end += shift; });
+    const qsizetype from = std::max<qsizetype>(position - 1, 0);
+    const qsizetype to = std::min(position + with.size() + 1, m_length);
+    std::vector<qint32> added;
+    forEachBreak(QStringView(m_text).sliced(from, to - from),
+                 [from, &added](qsizetype end) { added.push_back(qint32(from + end)); });
+    m_breakEnds.insert(m_breakEnds.erase(first, last), added.begin(), added.end());
+}
+
+// Copies the block's range of the shared string, with room for the edit to come, so that
+// the edit does not allocate a second time.
+void TextBlock::takeOwnCharacters(qsizetype growth)
+{
+    QString own;
+    own.reserve(m_length + std::max<qsizetype>(growth, 0) + m_length / 8);
+    own.append(characters());
+    m_text = std::move(own);
+    m_offset = 0;
 }
 
 // Counts the breaks first, so that the index takes exactly the memory it needs: the blocks

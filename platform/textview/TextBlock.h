@@ -28,10 +28,11 @@ public:
     qsizetype breaksUpTo(qsizetype position) const;
 
     // Replaces length characters at position with the given ones, in storage of the
-    // block's own, and indexes the breaks again.
+    // block's own, and follows with the index of breaks.
     void replace(qsizetype position, qsizetype length, QStringView with);
 
 private:
+    void takeOwnCharacters(qsizetype growth);
     void indexBreaks();
 
     QString m_text;

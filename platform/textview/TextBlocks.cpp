@@ -13,7 +13,7 @@ void TextBlocks::load(QString text)
 {
     m_blocks.clear();
     m_starts = BlockStarts();
-    m_lastFound = 0;
+    m_found = {};
     replaceBlocks({0, -1}, cut(text));
 }
 
@@ -24,8 +24,8 @@ qsizetype TextBlocks::size() const
 
 QChar TextBlocks::at(qsizetype position) const
 {
-    const qsizetype block = blockAt(position);
-    return m_blocks[size_t(block)].at(position - m_starts.at(block).position);
+    const Found& found = blockAt(position);
+    return m_blocks[size_t(found.block)].at(position - found.start);
 }
 
 QString TextBlocks::mid(qsizetype position, qsizetype length) const
@@ -56,9 +56,9 @@ qsizetype TextBlocks::lineCount() const
 
 qsizetype TextBlocks::lineOf(qsizetype position) const
 {
-    const qsizetype block = blockAt(position);
-    const BlockStarts::Start start = m_starts.at(block);
-    return start.line + m_blocks[size_t(block)].breaksUpTo(position - start.position);
+    const Found& found = blockAt(position);
+    return m_starts.at(found.block).line +
+           m_blocks[size_t(found.block)].breaksUpTo(position - found.start);
 }
 
 // Line n starts at the end of the n-th break, which lies in the last block that starts
@@ -76,21 +76,29 @@ void TextBlocks::replace(qsizetype position, qsizetype length, QStringView with)
 {
     const qsizetype end = position + length;
     const Range range = rangeToRebuild(position, end, with);
+    const qsizetype rebuiltSize =
+        blockEnd(range.last) - m_starts.at(range.first).position - length + with.size();
+    if (range.first == range.last && rebuiltSize <= maximumSize()) {
+        TextBlock& block = m_blocks[size_t(range.first)];
+        const qsizetype breaksBefore = block.breakCount();
+        block.replace(position - m_starts.at(range.first).position, length, with);
+        m_starts.shift(range.first + 1, {with.size() - length, block.breakCount() - breaksBefore});
+    } else {
+        rebuild(range, position, end, with);
+    }
+    m_found = {};
+}
+
+// Puts the characters of range together with the replacement and cuts them into new blocks.
+void TextBlocks::rebuild(Range range, qsizetype position, qsizetype end, QStringView with)
+{
     const qsizetype rangeStart = m_starts.at(range.first).position;
     const qsizetype rangeEnd = blockEnd(range.last);
     qsizetype breaksBefore = 0;
     for (qsizetype block = range.first; block <= range.last; ++block)
         breaksBefore += m_blocks[size_t(block)].breakCount();
-
-    const qsizetype rebuiltSize = rangeEnd - rangeStart - length + with.size();
-    if (range.first == range.last && rebuiltSize <= maximumSize()) {
-        TextBlock& block = m_blocks[size_t(range.first)];
-        block.replace(position - rangeStart, length, with);
-        m_starts.shift(range.first + 1, {with.size() - length, block.breakCount() - breaksBefore});
-        return;
-    }
     QString rebuilt;
-    rebuilt.reserve(rebuiltSize);
+    rebuilt.reserve(rangeEnd - rangeStart - (end - position) + with.size());
     appendRange(&rebuilt, rangeStart, position);
     rebuilt.append(with);
     appendRange(&rebuilt, end, rangeEnd);
@@ -100,17 +108,18 @@ void TextBlocks::replace(qsizetype position, qsizetype length, QStringView with)
         breaksAfter += piece.breakCount();
     const qsizetype following = range.first + qsizetype(pieces.size());
     replaceBlocks(range, std::move(pieces));
-    m_starts.shift(following, {with.size() - length, breaksAfter - breaksBefore});
+    m_starts.shift(following, {with.size() - (end - position), breaksAfter - breaksBefore});
 }
 
 // The block that holds position, or the last one for the end of the text. Sequential reading
 // finds it in the block of the last call.
-qsizetype TextBlocks::blockAt(qsizetype position) const
+const TextBlocks::Found& TextBlocks::blockAt(qsizetype position) const
 {
-    if (m_lastFound >= blockCount() || position < m_starts.at(m_lastFound).position ||
-        position >= blockEnd(m_lastFound))
-        m_lastFound = m_starts.lastAtPosition(position);
-    return m_lastFound;
+    if (position < m_found.start || position >= m_found.end) {
+        const qsizetype block = m_starts.lastAtPosition(position);
+        m_found = {block, m_starts.at(block).position, blockEnd(block)};
+    }
+    return m_found;
 }
 
 qsizetype TextBlocks::blockEnd(qsizetype block) const
@@ -120,7 +129,7 @@ qsizetype TextBlocks::blockEnd(qsizetype block) const
 
 void TextBlocks::appendRange(QString* to, qsizetype from, qsizetype end) const
 {
-    for (qsizetype block = blockAt(from); from < end; ++block) {
+    for (qsizetype block = blockAt(from).block; from < end; ++block) {
         const qsizetype start = m_starts.at(block).position;
         const QStringView characters = m_blocks[size_t(block)].characters();
         const qsizetype until = std::min(end - start, characters.size());
@@ -136,7 +145,7 @@ void TextBlocks::appendRange(QString* to, qsizetype from, qsizetype end) const
 TextBlocks::Range TextBlocks::rangeToRebuild(qsizetype position, qsizetype end,
                                              QStringView with) const
 {
-    Range range{blockAt(position), end > position ? blockAt(end - 1) : blockAt(position)};
+    Range range{blockAt(position).block, blockAt(std::max(position, end - 1)).block};
     const auto blockEndsWith = [this](qsizetype block, QChar c) {
         const TextBlock& b = m_blocks[size_t(block)];
         return b.size() > 0 && b.at(b.size() - 1) == c;

@@ -13,7 +13,9 @@
 // never straddles two blocks; a lone CR or LF is a character like any other.
 class TextBlocks {
 public:
-    static constexpr qsizetype defaultBlockSize = 64 * 1024;
+    // Small enough that the first edit of a loaded block, which copies it, touches only a
+    // few pages; large enough that a huge text has few blocks to step over.
+    static constexpr qsizetype defaultBlockSize = 16 * 1024;
 
     // blockSize is the planned number of characters of a block; a block holds between half
     // of it and twice it, unless it is the only one.
@@ -44,18 +46,26 @@ private:
         qsizetype last;
     };
 
+    // A block with the range of positions it holds.
+    struct Found {
+        qsizetype block = 0;
+        qsizetype start = 0;
+        qsizetype end = -1;
+    };
+
     qsizetype minimumSize() const { return m_blockSize / 2; }
     qsizetype maximumSize() const { return m_blockSize * 2; }
-    qsizetype blockAt(qsizetype position) const;
+    const Found& blockAt(qsizetype position) const;
     qsizetype blockEnd(qsizetype block) const;
     void appendRange(QString* to, qsizetype from, qsizetype end) const;
 
     Range rangeToRebuild(qsizetype position, qsizetype end, QStringView with) const;
+    void rebuild(Range range, qsizetype position, qsizetype end, QStringView with);
     std::vector<TextBlock> cut(const QString& text) const;
     void replaceBlocks(Range range, std::vector<TextBlock> with);
 
     qsizetype m_blockSize;
     std::vector<TextBlock> m_blocks; // never empty: an empty text is one empty block
     BlockStarts m_starts;
-    mutable qsizetype m_lastFound = 0; // where blockAt looks first, for sequential reading
+    mutable Found m_found; // where blockAt looks first, for sequential reading
 };
