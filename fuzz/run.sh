@@ -11,7 +11,7 @@ kelvora_install_missing_packages "${kelvora_fuzzer_packages[@]}"
 
 seconds=${1:-10}
 build="$kelvora_root/build-fuzz"
-fuzzers=(fuzz_strRepAll fuzz_Profile fuzz_Codec)
+fuzzers=(fuzz_strRepAll fuzz_Profile fuzz_Codec fuzz_TextBuffer)
 
 kelvora_configure "$build" -DCMAKE_CXX_COMPILER=clang++-14 \
     -DKELVORA_BUILD_FUZZERS=ON -DKELVORA_SANITIZE=ON -DKELVORA_WARNINGS_AS_ERRORS=ON \

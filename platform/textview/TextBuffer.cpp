@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
+TextBuffer::TextBuffer(qsizetype blockSize) : m_text(blockSize) {}
+
 TextChange TextBuffer::load(QString text)
 {
     TextChange change{0, size(), text.size(), 0, lineCount(), 0, {}};
-    m_text.assign(std::move(text));
-    m_lines.rebuild(m_text.text());
+    m_text.load(std::move(text));
     m_history.clear();
     change.linesAfter = lineCount();
     return change;
-}
-
-QString TextBuffer::mid(qsizetype position, qsizetype length) const
-{
-    return m_text.mid(position, length);
 }
 
 qsizetype TextBuffer::lineEnd(qsizetype line) const
@@ -66,11 +62,8 @@ TextChange TextBuffer::apply(const Edit& edit)
     // The neighbours belong to the change's lines too: a pair may form or break with them.
     const qsizetype firstLine = lineOf(std::max<qsizetype>(position - 1, 0));
     const qsizetype linesBefore = lineOf(std::min(end + 1, size())) - firstLine + 1;
-    const QChar before = position > 0 ? at(position - 1) : QChar();
-    const QChar after = end < size() ? at(end) : QChar();
 
     m_text.replace(position, edit.removed.size(), edit.inserted);
-    m_lines.replace(position, edit.removed.size(), edit.inserted, before, after);
     const qsizetype newEnd = position + edit.inserted.size();
     const qsizetype linesAfter = lineOf(std::min(newEnd + 1, size())) - firstLine + 1;
     return {position,    edit.removed.size(), edit.inserted.size(), firstLine,

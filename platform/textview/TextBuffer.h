@@ -1,8 +1,7 @@
 #pragma once
 
 #include "platform/textview/EditHistory.h"
-#include "platform/textview/GapBuffer.h"
-#include "platform/textview/LineIndex.h"
+#include "platform/textview/TextBlocks.h"
 
 #include <QString>
 #include <optional>
@@ -10,7 +9,8 @@
 // What one change did to the text and to its lines: the characters [position, position +
 // removed) became added characters, and the lines [firstLine, firstLine + linesBefore)
 // became [firstLine, firstLine + linesAfter). The line range may take in a neighbour line
-// that only stood beside the change.
+// that only stood beside the change. removedText holds the removed characters, shared with
+// the undo history; a load leaves it empty, its change being the whole text.
 struct TextChange {
     qsizetype position = 0;
     qsizetype removed = 0;
@@ -28,18 +28,23 @@ class TextBuffer {
 public:
     using EditKind = EditHistory::Kind;
 
+    // blockSize is the planned number of characters of a block of the text (TextBlocks).
+    explicit TextBuffer(qsizetype blockSize = TextBlocks::defaultBlockSize);
+
     // Takes a whole text, indexes its lines in one pass and starts a fresh history.
     TextChange load(QString text);
 
     qsizetype size() const { return m_text.size(); }
+    // Cheapest when called for positions one after the other.
     QChar at(qsizetype position) const { return m_text.at(position); }
-    QString mid(qsizetype position, qsizetype length) const;
-    // The whole text, shared rather than copied until the next edit.
+    QString mid(qsizetype position, qsizetype length) const { return m_text.mid(position, length); }
+    // The whole text: a loaded text is shared rather than copied until its first edit; an
+    // edited one is put together.
     QString text() const { return m_text.text(); }
 
-    qsizetype lineCount() const { return m_lines.lineCount(); }
-    qsizetype lineOf(qsizetype position) const { return m_lines.lineOf(position); }
-    qsizetype lineStart(qsizetype line) const { return m_lines.lineStart(line); }
+    qsizetype lineCount() const { return m_text.lineCount(); }
+    qsizetype lineOf(qsizetype position) const { return m_text.lineOf(position); }
+    qsizetype lineStart(qsizetype line) const { return m_text.lineStart(line); }
     // Where the line's characters end, before its CR LF.
     qsizetype lineEnd(qsizetype line) const;
     QString lineText(qsizetype line) const;
@@ -62,7 +67,6 @@ public:
 private:
     TextChange apply(const Edit& edit);
 
-    GapBuffer m_text;
-    LineIndex m_lines;
+    TextBlocks m_text;
     EditHistory m_history;
 };

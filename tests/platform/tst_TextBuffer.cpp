@@ -53,12 +53,24 @@ QString randomText(QRandomGenerator& random, int maximumLength)
     return text;
 }
 
-TextBuffer loaded(const QString& text)
+TextBuffer loaded(const QString& text, qsizetype blockSize = TextBlocks::defaultBlockSize)
 {
-    TextBuffer buffer;
+    TextBuffer buffer(blockSize);
     buffer.load(text);
     return buffer;
 }
+
+bool charactersAgree(const TextBuffer& buffer, const QString& text)
+{
+    for (qsizetype position = 0; position < text.size(); ++position) {
+        if (buffer.at(position) != text.at(position))
+            return false;
+    }
+    return buffer.size() == text.size();
+}
+
+// A planned block size so small that short texts span many blocks.
+constexpr qsizetype tinyBlocks = 4;
 
 } // namespace
 
@@ -69,9 +81,16 @@ private slots:
     void loadIndexesLines();
     void replaceKeepsTheIndex_data();
     void replaceKeepsTheIndex();
+    void replaceAtBlockBordersKeepsTheIndex_data();
+    void replaceAtBlockBordersKeepsTheIndex();
+    void randomEditsKeepTheIndexAndUndoAll_data();
     void randomEditsKeepTheIndexAndUndoAll();
+    void blocksStayNearTheirPlannedSize();
     void growingPastTheGapKeepsTheText();
+    void aLongLineSpansManyBlocks_data();
+    void aLongLineSpansManyBlocks();
     void sharedTextSurvivesLaterEdits();
+    void loadedTextIsSharedAndNeverWrittenThrough();
     void caretNeverSplitsALineBreak_data();
     void caretNeverSplitsALineBreak();
     void undoSteps_data();
@@ -131,11 +150,70 @@ void tst_TextBuffer::replaceKeepsTheIndex()
     QFETCH(int, from);
     QFETCH(int, to);
     QFETCH(QString, inserted);
-    TextBuffer buffer = loaded(text);
+    for (const qsizetype blockSize : {TextBlocks::defaultBlockSize, tinyBlocks}) {
+        TextBuffer buffer = loaded(text, blockSize);
+        const TextChange change = buffer.replace(from, to, inserted);
+        QCOMPARE(change.removedText, text.mid(from, to - from));
+        QVERIFY(indexAgrees(buffer, QString(text).replace(from, to - from, inserted)));
+        const std::optional<TextChange> undone = buffer.undo();
+        QVERIFY(undone);
+        QCOMPARE(undone->removedText, inserted);
+        QVERIFY(indexAgrees(buffer, text));
+        const std::optional<TextChange> redone = buffer.redo();
+        QVERIFY(redone);
+        QCOMPARE(redone->removedText, text.mid(from, to - from));
+    }
+}
+
+// In blocks of four characters: "aaa" CR | "bbbb" | "bbbbb" holds its CR at the end of the
+// first block, and so on; each edit makes or unmakes a pair where two blocks meet.
+void tst_TextBuffer::replaceAtBlockBordersKeepsTheIndex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("LF typed after a CR that ends a block")
+        << u"aaa\rbbbbbbbbb"_s << 4 << 4 << u"\n"_s;
+    QTest::newRow("removal brings an LF to a CR that ends a block")
+        << u"aaa\rX\nbbbbbbbb"_s << 4 << 5 << QString();
+    QTest::newRow("removing a whole block between CR and LF")
+        << u"aaa\rXXXX\nbbbbbbbbb"_s << 4 << 8 << QString();
+    QTest::newRow("CR put before a block that starts with an LF")
+        << u"aaXX\nbbbbbbbb"_s << 2 << 4 << u"\r"_s;
+    QTest::newRow("splitting a pair that came in whole")
+        << u"aaa\r\nbbbbbbbbb"_s << 4 << 4 << u"x"_s;
+    QTest::newRow("removal across many blocks")
+        << u"ab\r\ncdefgh\r\nijklmnop\r\nqrstuvwx"_s << 3 << 25 << u"\r\n"_s;
+    QTest::newRow("insertion of many blocks")
+        << u"ab\r\ncdefgh"_s << 5 << 5 << u"0123\r\n4567\r89\n\r\nabcdefghij\r"_s;
+    QTest::newRow("removing all") << u"ab\r\ncdefgh\r\nijklmnop"_s << 0 << 20 << QString();
+}
+
+void tst_TextBuffer::replaceAtBlockBordersKeepsTheIndex()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, inserted);
+    TextBuffer buffer = loaded(text, tinyBlocks);
     buffer.replace(from, to, inserted);
-    QVERIFY(indexAgrees(buffer, QString(text).replace(from, to - from, inserted)));
+    const QString edited = QString(text).replace(from, to - from, inserted);
+    QVERIFY(indexAgrees(buffer, edited));
+    QVERIFY(charactersAgree(buffer, edited));
     buffer.undo();
     QVERIFY(indexAgrees(buffer, text));
+    QVERIFY(charactersAgree(buffer, text));
+}
+
+void tst_TextBuffer::randomEditsKeepTheIndexAndUndoAll_data()
+{
+    QTest::addColumn<qsizetype>("blockSize");
+    QTest::addColumn<int>("textLength");
+    QTest::addColumn<int>("insertionLength");
+    QTest::newRow("within one block") << TextBlocks::defaultBlockSize << 30 << 6;
+    QTest::newRow("tiny blocks") << tinyBlocks << 30 << 6;
+    QTest::newRow("many small blocks") << qsizetype(16) << 400 << 40;
 }
 
 // Random replacements, each checked against the obvious model: the text, the index, and
@@ -143,20 +221,24 @@ void tst_TextBuffer::replaceKeepsTheIndex()
 // other line). Undoing them all gives back the first text, redoing them the last.
 void tst_TextBuffer::randomEditsKeepTheIndexAndUndoAll()
 {
+    QFETCH(qsizetype, blockSize);
+    QFETCH(int, textLength);
+    QFETCH(int, insertionLength);
     QRandomGenerator random(20240611);
     for (int round = 0; round < 40; ++round) {
-        const QString first = randomText(random, 30);
-        TextBuffer buffer = loaded(first);
+        const QString first = randomText(random, textLength);
+        TextBuffer buffer = loaded(first, blockSize);
         QString model = first;
         for (int step = 0; step < 60; ++step) {
             const auto from = qsizetype(random.bounded(int(model.size()) + 1));
             const auto to = from + random.bounded(int(model.size() - from) + 1) / 2;
-            const QString inserted = randomText(random, 6);
+            const QString inserted = randomText(random, insertionLength);
             const TextBuffer before = buffer;
 
             const TextChange change = buffer.replace(from, to, inserted);
             model.replace(from, to - from, inserted);
             QVERIFY(indexAgrees(buffer, model));
+            QVERIFY(charactersAgree(buffer, model));
             const qsizetype shift = change.linesAfter - change.linesBefore;
             QCOMPARE(buffer.lineCount(), before.lineCount() + shift);
             for (qsizetype line = 0; line < change.firstLine; ++line)
@@ -178,6 +260,39 @@ void tst_TextBuffer::randomEditsKeepTheIndexAndUndoAll()
     }
 }
 
+// Typing splits the blocks that grow too long and deleting merges those that grow too
+// short: each holds between half and twice the planned size, unless it is the only one.
+void tst_TextBuffer::blocksStayNearTheirPlannedSize()
+{
+    constexpr qsizetype blockSize = 8;
+    const auto withinPlan = [](const TextBlocks& blocks) {
+        const qsizetype count = blocks.blockCount();
+        return count * blockSize * 2 >= blocks.size() &&
+               (count == 1 || count * (blockSize / 2) <= blocks.size());
+    };
+    QRandomGenerator random(7);
+    TextBlocks blocks(blockSize);
+    QString model;
+    while (model.size() < 600) {
+        const auto position = qsizetype(random.bounded(int(model.size()) + 1));
+        const QString typed = randomText(random, 3);
+        blocks.replace(position, 0, typed);
+        model.insert(position, typed);
+        QVERIFY(withinPlan(blocks));
+    }
+    QCOMPARE(blocks.text(), model);
+    QVERIFY(blocks.blockCount() > 600 / (blockSize * 2));
+    while (!model.isEmpty()) {
+        const auto position = qsizetype(random.bounded(int(model.size())));
+        const qsizetype length = std::min<qsizetype>(random.bounded(1, 4), model.size() - position);
+        blocks.replace(position, length, {});
+        model.remove(position, length);
+        QVERIFY(withinPlan(blocks));
+    }
+    QCOMPARE(blocks.blockCount(), 1);
+    QCOMPARE(blocks.lineCount(), 1);
+}
+
 void tst_TextBuffer::growingPastTheGapKeepsTheText()
 {
     TextBuffer buffer = loaded(u"head\r\ntail"_s);
@@ -189,6 +304,44 @@ void tst_TextBuffer::growingPastTheGapKeepsTheText()
     QVERIFY(indexAgrees(buffer, expected));
 }
 
+void tst_TextBuffer::aLongLineSpansManyBlocks_data()
+{
+    QTest::addColumn<qsizetype>("blockSize");
+    QTest::newRow("small blocks") << qsizetype(16);
+    QTest::newRow("planned blocks") << TextBlocks::defaultBlockSize;
+}
+
+// One line many blocks long, between two short ones: typing in it, breaking it and joining
+// it again keep its text and the lines around it.
+void tst_TextBuffer::aLongLineSpansManyBlocks()
+{
+    QFETCH(qsizetype, blockSize);
+    QString line;
+    for (qsizetype i = 0; line.size() < blockSize * 20; ++i)
+        line += QChar(char16_t(u'a' + i % 26));
+    QString model = u"first\r\n"_s + line + u"\r\nlast"_s;
+    TextBuffer buffer = loaded(model, blockSize);
+    QCOMPARE(buffer.lineCount(), 3);
+    QCOMPARE(buffer.lineText(1), line);
+    QCOMPARE(buffer.lineOf(7 + line.size()), 1);
+
+    const qsizetype middle = 7 + line.size() / 2;
+    buffer.replace(middle, middle, u"x"_s, Kind::Typing);
+    buffer.replace(middle + 1, middle + 1, u"y"_s, Kind::Typing);
+    buffer.replace(middle + 2, middle + 2, u"\r\n"_s, Kind::Typing);
+    model.insert(middle, u"xy\r\n"_s);
+    QVERIFY(indexAgrees(buffer, model));
+    QCOMPARE(buffer.lineText(2), model.mid(middle + 4, buffer.lineEnd(2) - (middle + 4)));
+    buffer.replace(middle + 2, middle + 4, QString(), Kind::Deleting);
+    model.remove(middle + 2, 2);
+    QCOMPARE(buffer.lineCount(), 3);
+    QCOMPARE(buffer.lineText(1), model.mid(7, model.size() - 13));
+    QVERIFY(buffer.undo());
+    QVERIFY(buffer.undo());
+    QVERIFY(buffer.undo());
+    QCOMPARE(buffer.lineText(1), line);
+}
+
 void tst_TextBuffer::sharedTextSurvivesLaterEdits()
 {
     TextBuffer buffer = loaded(u"abc\r\ndef"_s);
@@ -198,6 +351,23 @@ void tst_TextBuffer::sharedTextSurvivesLaterEdits()
     buffer.replace(buffer.size(), buffer.size(), u"z"_s);
     QCOMPARE(taken, u"axbc\r\ndef"_s);
     QCOMPARE(buffer.text(), u"ybc\r\ndefz"_s);
+}
+
+// The blocks of a loaded text refer to the loaded string: reading it back copies nothing,
+// and an edit copies the characters it changes rather than writing into the string.
+void tst_TextBuffer::loadedTextIsSharedAndNeverWrittenThrough()
+{
+    const QString text = u"ab\r\ncdefgh\r\nijklmnop\r\nqrstuvwx"_s;
+    const QString original(text.constData(), text.size());
+    TextBuffer buffer = loaded(text, tinyBlocks);
+    QCOMPARE(buffer.text().constData(), text.constData());
+    buffer.replace(9, 9, u"Z"_s);
+    buffer.replace(0, 3, QString());
+    QCOMPARE(text, original);
+    QCOMPARE(buffer.text(), u"\ncdefgZh\r\nijklmnop\r\nqrstuvwx"_s);
+    while (buffer.undo()) {
+    }
+    QCOMPARE(buffer.text(), original);
 }
 
 void tst_TextBuffer::caretNeverSplitsALineBreak_data()
