@@ -12,3 +12,7 @@ Measurement save10MB();
 Measurement save50MB();
 Measurement findLastLine50MB();
 Measurement openPeakMemory50MB();
+
+// The child role that opens the file named by its argument into a text box, paints it and
+// prints the peak memory of the process.
+int openFileInBox(int argc, char* argv[]);

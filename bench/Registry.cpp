@@ -1,5 +1,6 @@
 #include "bench/Registry.h"
 
+#include "bench/ChildProcess.h"
 #include "bench/FileBench.h"
 #include "bench/ReplaceAllBench.h"
 #include "bench/SendLineBench.h"
@@ -27,7 +28,12 @@ constexpr Entry entries[] = {
     {u"replace", &replaceAllGuarded},
     {u"replace", &replaceAllGuardedScaling},
     {u"send", &sendLineFromLargeDocument},
+};
 
+constexpr ChildRole roles[] = {
+    {"start-editor", &startEditor},
+    {"start-bare-window", &startBareWindow},
+    {"open", &openFileInBox},
 };
 
 } // namespace
@@ -40,4 +46,9 @@ QList<Measurement> runMeasurements(const QString& topic)
             rows.append(entry.measure());
     }
     return rows;
+}
+
+std::span<const ChildRole> childRoles()
+{
+    return roles;
 }
