@@ -196,6 +196,11 @@ Measurement openPeakMemory50MB()
             Measurement::Unit::Bytes};
 }
 
+QString shiftJisFile(qsizetype megabytes)
+{
+    return files().shiftJis(megabytes);
+}
+
 int openFileInBox(int argc, char* argv[])
 {
     QApplication application(argc, argv);
