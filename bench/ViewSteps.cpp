@@ -34,74 +34,76 @@ int repaint(RichTextBox& box)
     return 0;
 }
 
-int typeCharacter(RichTextBox& box)
+void typeCharacter(RichTextBox& box)
 {
     press(box, Qt::Key_X, Qt::NoModifier, u"x"_s);
-    return repaint(box);
 }
 
-// A key typed at the start leaves work behind for the far end of the text, if the text box
-// defers any; the timed key comes first after the jump.
-template <typename Jump> Runs keyAfterJump(RichTextBox& box, const Jump& jump)
+void jumpToStart(RichTextBox& box)
+{
+    press(box, Qt::Key_Home, Qt::ControlModifier);
+}
+
+void jumpToEnd(RichTextBox& box)
+{
+    press(box, Qt::Key_End, Qt::ControlModifier);
+}
+
+// Each run first sets the scene, untimed and painted, then times the step with the repaint
+// that follows it.
+template <typename Scene, typename Step>
+Runs stepRuns(RichTextBox& box, int runs, const Scene& scene, const Step& step)
 {
     QList<double> seconds;
-    for (int run = 0; run < repetitions; ++run) {
-        press(box, Qt::Key_Home, Qt::ControlModifier);
-        typeCharacter(box);
-        jump();
-        repaint(box);
-        seconds.append(secondsOf([&] { return typeCharacter(box); }));
-    }
-    return Runs(seconds);
-}
-
-Runs selectAllAndCopy(RichTextBox& box)
-{
-    return timedRuns(repetitions, [&] {
-        press(box, Qt::Key_A, Qt::ControlModifier);
-        press(box, Qt::Key_C, Qt::ControlModifier);
-        return repaint(box);
-    });
-}
-
-Runs pageDownRuns(RichTextBox& box)
-{
-    return timedRuns(pageDowns, [&] {
-        press(box, Qt::Key_PageDown);
-        return repaint(box);
-    });
-}
-
-Runs jumpToEndRuns(RichTextBox& box)
-{
-    QList<double> seconds;
-    for (int run = 0; run < jumpsToEnd; ++run) {
-        press(box, Qt::Key_Home, Qt::ControlModifier);
+    for (int run = 0; run < runs; ++run) {
+        scene();
         repaint(box);
         seconds.append(secondsOf([&] {
-            press(box, Qt::Key_End, Qt::ControlModifier);
+            step();
             return repaint(box);
         }));
     }
     return Runs(seconds);
 }
 
+// A key typed at the start leaves work behind for the far end of the text, if the text box
+// defers any; the timed key is the first after the jump.
+template <typename Jump> Runs keyAfterJump(RichTextBox& box, const Jump& jump)
+{
+    return stepRuns(
+        box, repetitions,
+        [&] {
+            jumpToStart(box);
+            typeCharacter(box);
+            repaint(box);
+            jump();
+        },
+        [&] { typeCharacter(box); });
+}
+
 Runs take(ViewSteps steps, RichTextBox& box)
 {
+    const auto fromTheStart = [&] { jumpToStart(box); };
     switch (steps) {
     case ViewSteps::KeyAfterJumpToEnd:
-        return keyAfterJump(box, [&] { press(box, Qt::Key_End, Qt::ControlModifier); });
+        return keyAfterJump(box, [&] { jumpToEnd(box); });
     case ViewSteps::KeyAfterJumpToMiddle:
         return keyAfterJump(box, [&] {
             const qsizetype middle = box.buffer().size() / 2;
             box.setSelection(middle, middle);
         });
     case ViewSteps::SelectAllAndCopy:
-        return selectAllAndCopy(box);
+        return stepRuns(box, repetitions, fromTheStart, [&] {
+            press(box, Qt::Key_A, Qt::ControlModifier);
+            press(box, Qt::Key_C, Qt::ControlModifier);
+        });
     case ViewSteps::PageDowns:
-        return pageDownRuns(box);
+        // From the start once: each Page Down goes on from the one before.
+        jumpToStart(box);
+        return stepRuns(
+            box, pageDowns, [] {}, [&] { press(box, Qt::Key_PageDown); });
     case ViewSteps::JumpsToEnd:
-        return jumpToEndRuns(box);
+        return stepRuns(box, jumpsToEnd, fromTheStart, [&] { jumpToEnd(box); });
     }
     return {};
 }
