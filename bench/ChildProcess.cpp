@@ -1,69 +1,96 @@
 #include "bench/ChildProcess.h"
 
-#include "app/Kelvora.h"
-#include "platform/Program.h"
-#include "platform/RichTextBox.h"
-#include "windows/main/frmMain.h"
+#include "bench/Registry.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
-#include <QLabel>
-#include <QMainWindow>
 #include <QProcess>
-#include <QTemporaryDir>
-#include <QTextStream>
-
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-// Steady-clock nanoseconds: the same clock in every process of the machine.
-qint64 steadyNow()
+constexpr double defaultLimitSeconds = 120;
+
+} // namespace
+
+std::optional<int> runChildRole(int argc, char* argv[])
+{
+    if (argc < 3 || qstrcmp(argv[1], "--child") != 0)
+        return std::nullopt;
+    for (const ChildRole& role : childRoles()) {
+        if (qstrcmp(argv[2], role.name) == 0)
+            return role.run(argc, argv);
+    }
+    return EXIT_FAILURE;
+}
+
+QStringList roleArguments()
+{
+    return QCoreApplication::arguments().mid(3);
+}
+
+double childTimeLimitSeconds()
+{
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("KELVORA_BENCH_LIMIT").toDouble(&ok);
+    return ok && seconds > 0 ? seconds : defaultLimitSeconds;
+}
+
+ChildOutput childOutput(const QStringList& roleAndArguments)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{u"--child"_s} + roleAndArguments);
+    if (!child.waitForFinished(int(std::lround(childTimeLimitSeconds() * 1000)))) {
+        const bool running = child.state() == QProcess::Running;
+        child.kill();
+        child.waitForFinished(-1);
+        return {running ? ChildOutput::State::OverLimit : ChildOutput::State::Failed, {}};
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return {};
+    return {ChildOutput::State::Finished,
+            QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed()};
+}
+
+Runs childRuns(const QStringList& roleAndArguments)
+{
+    const ChildOutput output = childOutput(roleAndArguments);
+    if (output.state == ChildOutput::State::OverLimit)
+        return Runs::overLimit(childTimeLimitSeconds());
+    return output.state == ChildOutput::State::Finished ? Runs::fromText(output.text) : Runs();
+}
+
+QList<Runs> timedChildRuns(const QStringList& roleAndArguments, int repetitions, int columns)
+{
+    QList<QList<double>> figures(columns);
+    for (int run = 0; run < repetitions; ++run) {
+        const qint64 started = steadyNanoseconds();
+        const ChildOutput output = childOutput(roleAndArguments);
+        const QStringList printed = output.text.simplified().split(u' ');
+        if (output.state == ChildOutput::State::OverLimit)
+            return QList<Runs>(columns, Runs::overLimit(childTimeLimitSeconds()));
+        if (output.state == ChildOutput::State::Failed || printed.size() != columns)
+            return QList<Runs>(columns);
+        figures[0].append(double(printed[0].toLongLong() - started) / 1e9);
+        for (int column = 1; column < columns; ++column)
+            figures[column].append(printed[column].toDouble());
+    }
+    QList<Runs> runs;
+    for (const QList<double>& column : figures)
+        runs.append(Runs(column));
+    return runs;
+}
+
+qint64 steadyNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-// Prints the moment the window is first painted and ends the process there.
-class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            std::printf("%lld\n", static_cast<long long>(steadyNow()));
-            std::fflush(stdout);
-            std::_Exit(EXIT_SUCCESS);
-        }
-        return false;
-    }
-};
-
-int startEditor(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    const QTemporaryDir folder; // the settings file of a first run
-    Program::overrideExecutablePath(folder.filePath(u"kelvora"_s));
-    FirstPaint watcher;
-    Kelvora::Main();
-    Kelvora::mainForm->installEventFilter(&watcher);
-    return application.exec();
-}
-
-// The smallest program with a main window: what any Qt program pays to start.
-int startBareWindow(int argc, char* argv[])
-{
-    QApplication application(argc, argv);
-    QMainWindow window;
-    window.setCentralWidget(new QLabel(u"ready"_s));
-    FirstPaint watcher;
-    window.installEventFilter(&watcher);
-    window.show();
-    return application.exec();
 }
 
 qint64 peakResidentBytes()
@@ -76,45 +103,4 @@ qint64 peakResidentBytes()
             return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return -1;
-}
-
-// Opens a file into a text box, paints it, and prints the peak memory of the process.
-int openFile(int argc, char* argv[], const QString& path)
-{
-    QApplication application(argc, argv);
-    RichTextBox box;
-    box.resize(800, 600);
-    if (!box.LoadFile(path))
-        return EXIT_FAILURE;
-    box.show();
-    box.repaint();
-    std::printf("%lld\n", static_cast<long long>(peakResidentBytes()));
-    return EXIT_SUCCESS;
-}
-
-} // namespace
-
-std::optional<int> runChildRole(int argc, char* argv[])
-{
-    if (argc < 3 || qstrcmp(argv[1], "--child") != 0)
-        return std::nullopt;
-    const QByteArray role = argv[2];
-    if (role == "start-editor")
-        return startEditor(argc, argv);
-    if (role == "start-bare-window")
-        return startBareWindow(argc, argv);
-    if (role == "open" && argc > 3)
-        return openFile(argc, argv, QString::fromLocal8Bit(argv[3]));
-    return EXIT_FAILURE;
-}
-
-std::optional<QString> childOutput(const QStringList& roleAndArguments)
-{
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), QStringList{u"--child"_s} + roleAndArguments);
-    if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
-        child.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(child.readAllStandardOutput()).trimmed();
 }

@@ -4,16 +4,12 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-#include <algorithm>
-#include <limits>
-
-std::optional<double> commandSeconds(const QString& program, const QStringList& arguments,
-                                     int repetitions)
+Runs commandRuns(const QString& program, const QStringList& arguments, int repetitions)
 {
     const QString executable = QStandardPaths::findExecutable(program);
     if (executable.isEmpty())
-        return std::nullopt;
-    double best = std::numeric_limits<double>::infinity();
+        return {};
+    QList<double> seconds;
     for (int run = 0; run < repetitions; ++run) {
         QProcess process;
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -22,8 +18,8 @@ std::optional<double> commandSeconds(const QString& program, const QStringList& 
         process.start(executable, arguments);
         if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
             process.exitCode() != 0)
-            return std::nullopt;
-        best = std::min(best, clock.nsecsElapsed() / 1e9);
+            return {};
+        seconds.append(clock.nsecsElapsed() / 1e9);
     }
-    return best;
+    return Runs(seconds);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "bench/Runs.h"
+
 #include <QStringList>
 
-#include <optional>
-
-// The best wall-clock time of several runs of a command, its output thrown away; nothing
+// The wall-clock times of several runs of a command, its output thrown away; no figures
 // when the command is not installed or fails.
-std::optional<double> commandSeconds(const QString& program, const QStringList& arguments,
-                                     int repetitions);
+Runs commandRuns(const QString& program, const QStringList& arguments, int repetitions);

@@ -2,16 +2,19 @@
 
 #include "bench/ChildProcess.h"
 #include "bench/CommandBaseline.h"
+#include "bench/Exposed.h"
 #include "bench/PythonBaseline.h"
 #include "bench/Timing.h"
 #include "platform/Codec.h"
 #include "platform/RichTextBox.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -85,16 +88,16 @@ TestFiles& files()
     return testFiles;
 }
 
-std::optional<double> iconvSeconds(const QString& from, const QString& to, const QString& path)
+Runs iconvRuns(const QString& from, const QString& to, const QString& path)
 {
-    return commandSeconds(u"iconv"_s, {u"-f"_s, from, u"-t"_s, to, path}, repetitions);
+    return commandRuns(u"iconv"_s, {u"-f"_s, from, u"-t"_s, to, path}, repetitions);
 }
 
-std::optional<double> iconvDecodeSeconds(qsizetype megabytes)
+Runs iconvDecodeRuns(qsizetype megabytes)
 {
-    static std::map<qsizetype, std::optional<double>> measured;
+    static std::map<qsizetype, Runs> measured;
     if (!measured.count(megabytes))
-        measured[megabytes] = iconvSeconds(u"CP932"_s, u"UTF-16LE"_s, files().shiftJis(megabytes));
+        measured[megabytes] = iconvRuns(u"CP932"_s, u"UTF-16LE"_s, files().shiftJis(megabytes));
     return measured[megabytes];
 }
 
@@ -107,40 +110,38 @@ QByteArray readAll(const QString& path)
 Measurement open(qsizetype megabytes)
 {
     const QString path = files().shiftJis(megabytes);
-    const double ours = bestSeconds(repetitions, [&] {
+    const Runs ours = timedRuns(repetitions, [&] {
         RichTextBox box;
         box.resize(800, 600);
         box.LoadFile(path);
-        box.show();
-        box.repaint();
+        showExposed(box);
         return box.SelStart();
     });
-    return {u"open %1 MB Shift_JIS (read, decode, box, paint)"_s.arg(megabytes), ours,
-            iconvDecode, iconvDecodeSeconds(megabytes), RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
+    return {u"open %1 MB Shift_JIS (read, decode, box, paint)"_s.arg(megabytes), ours, iconvDecode,
+            iconvDecodeRuns(megabytes), RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
 }
 
 Measurement save(qsizetype megabytes)
 {
     RichTextBox box;
     box.LoadFile(files().shiftJis(megabytes));
-    const double ours =
-        bestSeconds(repetitions, [&] { return box.SaveFile(files().saveTarget(), 1); });
+    const Runs ours = timedRuns(repetitions, [&] { return box.SaveFile(files().saveTarget(), 1); });
     return {u"save %1 MB Shift_JIS"_s.arg(megabytes), ours, iconvEncode,
-            iconvSeconds(u"UTF-16LE"_s, u"CP932"_s, files().utf16(megabytes)),
+            iconvRuns(u"UTF-16LE"_s, u"CP932"_s, files().utf16(megabytes)),
             RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
 }
 
-// Times only the search, best of the given number of runs, and prints the seconds.
+// Times only the search, the given number of runs, and prints their seconds.
 const QString pythonFindSnippet = uR"(import sys, time
 with open(sys.argv[1], encoding='cp932', errors='surrogateescape', newline='') as f:
     text = f.read()
 needle, runs = sys.argv[2], int(sys.argv[3])
-best = float('inf')
+seconds = []
 for _ in range(runs):
     start = time.perf_counter()
     position = text.find(needle)
-    best = min(best, time.perf_counter() - start)
-print(best)
+    seconds.append(time.perf_counter() - start)
+print(*seconds)
 )"_s;
 
 } // namespace
@@ -148,9 +149,8 @@ print(best)
 Measurement decode50MB()
 {
     const QString path = files().shiftJis(50);
-    const double ours =
-        bestSeconds(repetitions, [&] { return Codec::decode(readAll(path)).size(); });
-    return {u"read and decode 50 MB Shift_JIS"_s, ours, iconvDecode, iconvDecodeSeconds(50),
+    const Runs ours = timedRuns(repetitions, [&] { return Codec::decode(readAll(path)).size(); });
+    return {u"read and decode 50 MB Shift_JIS"_s, ours, iconvDecode, iconvDecodeRuns(50),
             RatioGoal{0.0, 1.5, u"<= 1.5"_s}};
 }
 
@@ -179,17 +179,36 @@ Measurement findLastLine50MB()
     const QString path = files().shiftJis(50);
     RichTextBox box;
     box.LoadFile(path);
-    const double ours = bestSeconds(repetitions, [&] { return box.Find(lastLine, 0); });
+    const Runs ours = timedRuns(repetitions, [&] { return box.Find(lastLine, 0); });
     return {u"find the last line of 50 MB"_s, ours, u"Python str.find"_s,
-            pythonSeconds(pythonFindSnippet, {path, lastLine, QString::number(repetitions)}),
+            pythonRuns(pythonFindSnippet, {path, lastLine, QString::number(repetitions)}),
             RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
 }
 
 Measurement openPeakMemory50MB()
 {
     const QString path = files().shiftJis(50);
-    const std::optional<QString> peak = childOutput({u"open"_s, path});
-    return {u"peak memory of the 50 MB open"_s, peak ? peak->toDouble() : 0.0,
-            u"the file's size"_s, double(QFileInfo(path).size()),
-            RatioGoal{0.0, 4.0, u"< 4.0"_s}, Measurement::Unit::Bytes};
+    return {u"peak memory of the 50 MB open"_s,
+            childRuns({u"open"_s, path}),
+            u"the file's size"_s,
+            Runs({double(QFileInfo(path).size())}),
+            RatioGoal{0.0, 4.0, u"< 4.0"_s},
+            Measurement::Unit::Bytes};
+}
+
+QString shiftJisFile(qsizetype megabytes)
+{
+    return files().shiftJis(megabytes);
+}
+
+int openFileInBox(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    RichTextBox box;
+    box.resize(800, 600);
+    if (!box.LoadFile(roleArguments().value(0)))
+        return EXIT_FAILURE;
+    showExposed(box);
+    std::printf("%lld\n", static_cast<long long>(peakResidentBytes()));
+    return EXIT_SUCCESS;
 }

@@ -12,3 +12,10 @@ Measurement save10MB();
 Measurement save50MB();
 Measurement findLastLine50MB();
 Measurement openPeakMemory50MB();
+
+// The Shift_JIS test file of that many megabytes, written on the first call.
+QString shiftJisFile(qsizetype megabytes);
+
+// The child role that opens the file named by its argument into a text box, paints it and
+// prints the peak memory of the process.
+int openFileInBox(int argc, char* argv[]);

@@ -1,14 +1,17 @@
 #pragma once
 
+#include "bench/Runs.h"
+
 #include <QString>
 #include <optional>
 
-// The range the ratio ours / baseline must fall in for a measurement to meet its goal.
+// The range the ratio ours / baseline (of the medians) must fall in for a measurement to
+// meet its goal.
 struct RatioGoal {
     double lowest = 0.0;
     double highest = 1.0;
     QString description;
-    // A limit on our own figure as well, where the goal sets one.
+    // A limit on our own median as well, where the goal sets one.
     std::optional<double> oursAtMost = std::nullopt;
 
     bool isMetBy(double ratio, double ours) const
@@ -17,15 +20,15 @@ struct RatioGoal {
     }
 };
 
-// One row of the benchmark table: times in seconds, or sizes in bytes. The baseline is
-// missing when its tool is not installed.
+// One row of the benchmark table: times in seconds, or sizes in bytes. The baseline has no
+// figures when its tool is not installed.
 struct Measurement {
     enum class Unit { Seconds, Bytes };
 
     QString name;
-    double ours = 0.0;
+    Runs ours;
     QString baselineName;
-    std::optional<double> baselineValue;
+    Runs baseline;
     RatioGoal goal;
     Unit unit = Unit::Seconds;
 };

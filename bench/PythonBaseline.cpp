@@ -5,20 +5,16 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-std::optional<double> pythonSeconds(const QString& snippet, const QStringList& arguments)
+Runs pythonRuns(const QString& snippet, const QStringList& arguments)
 {
     const QString python = QStandardPaths::findExecutable(u"python3"_s);
     if (python.isEmpty())
-        return std::nullopt;
+        return {};
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(python, QStringList{u"-c"_s, snippet} + arguments);
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
         process.exitCode() != 0)
-        return std::nullopt;
-    bool ok = false;
-    const double seconds = process.readAllStandardOutput().trimmed().toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return seconds;
+        return {};
+    return Runs::fromText(QString::fromLocal8Bit(process.readAllStandardOutput()));
 }

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QStringList>
-#include <optional>
+#include "bench/Runs.h"
 
-// Runs a Python snippet that times its own work and prints the seconds it took. Returns
-// nothing when python3 is not installed or the snippet fails.
-std::optional<double> pythonSeconds(const QString& snippet, const QStringList& arguments);
+#include <QStringList>
+
+// Runs a Python snippet that times its own runs of some work and prints their seconds on
+// one line, separated by spaces. No figures when python3 is not installed or the snippet
+// fails.
+Runs pythonRuns(const QString& snippet, const QStringList& arguments);

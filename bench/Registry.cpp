@@ -1,9 +1,14 @@
 #include "bench/Registry.h"
 
+#include "bench/ChildProcess.h"
+#include "bench/EditorOpen.h"
 #include "bench/FileBench.h"
+#include "bench/LongLineBench.h"
 #include "bench/ReplaceAllBench.h"
 #include "bench/SendLineBench.h"
 #include "bench/StartupBench.h"
+#include "bench/ViewBench.h"
+#include "bench/ViewSteps.h"
 
 namespace {
 
@@ -27,7 +32,20 @@ constexpr Entry entries[] = {
     {u"replace", &replaceAllGuarded},
     {u"replace", &replaceAllGuardedScaling},
     {u"send", &sendLineFromLargeDocument},
+    {u"view", &openLongLine20MB},
+    {u"view", &openLongLinePeakMemory20MB},
+    {u"view", &openLongLine50MB},
+    {u"view", &keyAtEndOfLongLine},
+    {u"view", &keyInMiddleOfHugeText},
+    {u"view", &selectAllAndCopyLongLine},
+    {u"view", &pageDownsIn50MB},
+    {u"view", &jumpToEndIn50MB},
+};
 
+constexpr ChildRole roles[] = {
+    {"start-editor", &startEditor}, {"start-bare-window", &startBareWindow},
+    {"open", &openFileInBox},       {"open-in-editor", &openInEditor},
+    {"view-steps", &takeViewSteps},
 };
 
 } // namespace
@@ -40,4 +58,9 @@ QList<Measurement> runMeasurements(const QString& topic)
             rows.append(entry.measure());
     }
     return rows;
+}
+
+std::span<const ChildRole> childRoles()
+{
+    return roles;
 }

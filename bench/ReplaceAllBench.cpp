@@ -23,18 +23,18 @@ const QString replacement = u"tomcat"_s;
 const QString pythonBaseline = u"Python str.replace"_s;
 const RatioGoal asFastAsPython{0.0, 1.0, u"<= 1.0"_s};
 
-// Times only the replacement, best of the given number of runs, and prints the seconds.
+// Times only the replacement, the given number of runs, and prints their seconds.
 const QString pythonReplaceSnippet = uR"(import sys, time
 with open(sys.argv[1], encoding='utf-8', newline='') as f:
     text = f.read()
 find, replacement, runs = sys.argv[2], sys.argv[3], int(sys.argv[4])
-best = float('inf')
+seconds = []
 for _ in range(runs):
     start = time.perf_counter()
     result = text.replace(find, replacement)
-    best = min(best, time.perf_counter() - start)
+    seconds.append(time.perf_counter() - start)
     del result
-print(best)
+print(*seconds)
 )"_s;
 
 // Lines of mixed English and Japanese notes with CR LF endings, drawn in a fixed random
@@ -63,54 +63,54 @@ const QString& fullText()
     return text;
 }
 
-double strRepAllSeconds(const QString& text, bool mechanical)
+Runs strRepAllRuns(const QString& text, bool mechanical)
 {
-    return bestSeconds(repetitions, [&] { return strRepAll(text, find, replacement, mechanical); });
+    return timedRuns(repetitions, [&] { return strRepAll(text, find, replacement, mechanical); });
 }
 
 // The guarded figure for the whole text appears in two rows; measured once.
-double guardedFullSeconds()
+Runs guardedFullRuns()
 {
-    static const double seconds = strRepAllSeconds(fullText(), false);
-    return seconds;
+    static const Runs runs = strRepAllRuns(fullText(), false);
+    return runs;
 }
 
-std::optional<double> measurePythonReplace()
+Runs measurePythonReplace()
 {
     QTemporaryFile file;
     if (!file.open())
-        return std::nullopt;
+        return {};
     file.write(fullText().toUtf8());
     file.close();
-    return pythonSeconds(pythonReplaceSnippet,
-                         {file.fileName(), find, replacement, QString::number(repetitions)});
+    return pythonRuns(pythonReplaceSnippet,
+                      {file.fileName(), find, replacement, QString::number(repetitions)});
 }
 
 // Both modes are compared with the same Python run.
-std::optional<double> pythonReplaceSeconds()
+Runs pythonReplaceRuns()
 {
-    static const std::optional<double> seconds = measurePythonReplace();
-    return seconds;
+    static const Runs runs = measurePythonReplace();
+    return runs;
 }
 
 } // namespace
 
 Measurement replaceAllMechanical()
 {
-    return {u"replace-all mechanical, 20 M chars"_s, strRepAllSeconds(fullText(), true), pythonBaseline,
-            pythonReplaceSeconds(), asFastAsPython};
+    return {u"replace-all mechanical, 20 M chars"_s, strRepAllRuns(fullText(), true),
+            pythonBaseline, pythonReplaceRuns(), asFastAsPython};
 }
 
 Measurement replaceAllGuarded()
 {
-    return {u"replace-all guarded, 20 M chars"_s, guardedFullSeconds(), pythonBaseline,
-            pythonReplaceSeconds(), asFastAsPython};
+    return {u"replace-all guarded, 20 M chars"_s, guardedFullRuns(), pythonBaseline,
+            pythonReplaceRuns(), asFastAsPython};
 }
 
 Measurement replaceAllGuardedScaling()
 {
     const QString half = fullText().first(fullLength / 2);
-    return {u"replace-all guarded, 20 M vs 10 M chars"_s, guardedFullSeconds(),
-            u"ours on 10 M chars"_s, strRepAllSeconds(half, false),
+    return {u"replace-all guarded, 20 M vs 10 M chars"_s, guardedFullRuns(),
+            u"ours on 10 M chars"_s, strRepAllRuns(half, false),
             RatioGoal{1.5, 2.5, u"1.5 .. 2.5 (linear)"_s}};
 }

@@ -45,13 +45,13 @@ public:
     }
 
     // Sends lines spread over the whole document, each from the caret at a line's middle.
-    double sendLinesSeconds(int documentLines) const
+    Runs sendLinesRuns(int documentLines) const
     {
         frmMain* frame = Kelvora::mainForm;
         RichTextBox* document = frame->ActiveForm()->rtfText;
         document->setText(numberedLines(documentLines));
         const int lineLength = int(document->Text().indexOf(u"\r\n"_s)) + 2;
-        return bestSeconds(repetitions, [&] {
+        return timedRuns(repetitions, [&] {
             frame->rtfLog->setText(QString());
             for (int send = 0; send < sends; ++send) {
                 const int line = int((qint64(send) * 7919) % documentLines);
@@ -71,8 +71,8 @@ private:
 Measurement sendLineFromLargeDocument()
 {
     const Frame frame;
-    const double small = frame.sendLinesSeconds(1'000);
-    const double large = frame.sendLinesSeconds(100'000);
+    const Runs small = frame.sendLinesRuns(1'000);
+    const Runs large = frame.sendLinesRuns(100'000);
     return {u"10,000 send-lines, 100,000-line document"_s, large,
             u"same from a 1,000-line document"_s, small,
             RatioGoal{0.0, 1.5, u"<= 1.5 (flat in document size)"_s}};

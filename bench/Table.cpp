@@ -14,21 +14,42 @@ QString quantity(double value, Measurement::Unit unit)
 {
     if (unit == Measurement::Unit::Bytes)
         return u"%1 MB"_s.arg(value / 1e6, 0, 'f', 1);
-    return u"%1 ms"_s.arg(value * 1000.0, 0, 'f', 1);
+    const double milliseconds = value * 1000.0;
+    return u"%1 ms"_s.arg(milliseconds, 0, 'f', milliseconds < 10.0 ? 2 : 1);
+}
+
+// The median, then the lowest and the highest run.
+QString figures(const Runs& runs, Measurement::Unit unit)
+{
+    if (runs.isOverLimit())
+        return u"over limit (%1 s)"_s.arg(runs.limitSeconds());
+    if (!runs.isMeasured())
+        return notAvailable;
+    return u"%1 (%2 .. %3)"_s.arg(quantity(runs.median(), unit), quantity(runs.lowest(), unit),
+                                  quantity(runs.highest(), unit));
+}
+
+QString verdict(const Measurement& m, const std::optional<double>& ratio)
+{
+    if (m.ours.isOverLimit())
+        return u"NO"_s;
+    if (!ratio)
+        return notAvailable;
+    return m.goal.isMetBy(*ratio, m.ours.median()) ? u"yes"_s : u"NO"_s;
 }
 
 QStringList cellsOf(const Measurement& m)
 {
     std::optional<double> ratio;
-    if (m.baselineValue)
-        ratio = m.ours / *m.baselineValue;
+    if (m.ours.isMeasured() && m.baseline.isMeasured())
+        ratio = m.ours.median() / m.baseline.median();
     return {m.name,
-            quantity(m.ours, m.unit),
+            figures(m.ours, m.unit),
             m.baselineName,
-            m.baselineValue ? quantity(*m.baselineValue, m.unit) : notAvailable,
+            figures(m.baseline, m.unit),
             ratio ? QString::number(*ratio, 'f', 2) : notAvailable,
             m.goal.description,
-            ratio ? (m.goal.isMetBy(*ratio, m.ours) ? u"yes"_s : u"NO"_s) : notAvailable};
+            verdict(m, ratio)};
 }
 
 QList<qsizetype> columnWidths(const QList<QStringList>& rows)
@@ -61,8 +82,9 @@ QString rule(const QList<qsizetype>& widths)
 
 void printTable(const QList<Measurement>& measurements)
 {
-    QList<QStringList> rows = {{u"measurement"_s, u"ours"_s, u"baseline"_s, u"baseline figure"_s,
-                                u"ratio"_s, u"goal (ratio)"_s, u"met"_s}};
+    QList<QStringList> rows = {{u"measurement"_s, u"ours: median (min .. max)"_s, u"baseline"_s,
+                                u"baseline: median (min .. max)"_s, u"ratio"_s,
+                                u"goal (ratio of medians)"_s, u"met"_s}};
     for (const Measurement& m : measurements)
         rows.append(cellsOf(m));
     const QList<qsizetype> widths = columnWidths(rows);

@@ -1,20 +1,25 @@
 #pragma once
 
-#include <algorithm>
-#include <chrono>
-#include <limits>
+#include "bench/Runs.h"
 
-// The shortest of several runs of work, in seconds: on a shared machine the best run is the
-// one least disturbed by others. What work returns is destroyed after the clock stops.
-template <typename Work> double bestSeconds(int repetitions, const Work& work)
+#include <chrono>
+
+// The seconds work takes. What work returns is destroyed after the clock stops.
+template <typename Work> double secondsOf(const Work& work)
 {
     using Clock = std::chrono::steady_clock;
-    double best = std::numeric_limits<double>::infinity();
-    for (int run = 0; run < repetitions; ++run) {
-        const auto start = Clock::now();
-        [[maybe_unused]] const auto result = work();
-        const std::chrono::duration<double> elapsed = Clock::now() - start;
-        best = std::min(best, elapsed.count());
-    }
-    return best;
+    const auto start = Clock::now();
+    [[maybe_unused]] const auto result = work();
+    const std::chrono::duration<double> elapsed = Clock::now() - start;
+    return elapsed.count();
+}
+
+// The seconds of several runs of work. On a shared machine single runs are disturbed by
+// others; the median and the spread of the runs show how much.
+template <typename Work> Runs timedRuns(int repetitions, const Work& work)
+{
+    QList<double> seconds;
+    for (int run = 0; run < repetitions; ++run)
+        seconds.append(secondsOf(work));
+    return Runs(seconds);
 }
