@@ -70,11 +70,16 @@ Measurement openLongLine50MB()
     return openLongLine(50 * megabyte, RatioGoal{0.0, qInf(), u"opens (within the limit)"_s});
 }
 
+// The editor's own peak (Qt, the fonts, the windows) is about 45 MB before any text; the
+// row shows what the open adds to it, measured as the peak over that of an open of a file
+// of one short word.
 Measurement openLongLinePeakMemory20MB()
 {
     const qsizetype size = scaled(20 * megabyte);
-    return {u"peak memory of the %1 MB one-line open in the editor"_s.arg(millions(size)),
-            editorOpenRuns(size).peakBytes,
+    const Runs& shortFile = editorOpenRuns(5).peakBytes;
+    const Runs& longFile = editorOpenRuns(size).peakBytes;
+    return {u"memory the %1 MB one-line open adds to the editor's peak"_s.arg(millions(size)),
+            shortFile.isMeasured() ? longFile.less(shortFile.median()) : Runs(),
             u"the file's size"_s,
             Runs({double(size)}),
             RatioGoal{0.0, 4.0, u"< 4.0"_s},

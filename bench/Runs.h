@@ -34,6 +34,14 @@ public:
                                    : (m_values[middle - 1] + m_values[middle]) / 2;
     }
     double lowest() const { return m_values.front(); }
+    // The runs less a fixed amount each, such as what a process costs before it starts its work.
+    Runs less(double amount) const
+    {
+        QList<double> values = m_values;
+        for (double& value : values)
+            value -= amount;
+        return Runs(values);
+    }
     double highest() const { return m_values.back(); }
 
     // The figures as a process prints them for another to read: numbers separated by
