@@ -1,5 +1,6 @@
 #include "platform/textview/LinePieces.h"
 #include "platform/textview/TextBuffer.h"
+#include "tests/support/TextViewSteps.h"
 
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -9,15 +10,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr qsizetype pieceLength = LinePiece::pieceLength;
-
-QString repeated(const QString& unit, qsizetype length)
-{
-    QString text;
-    text.reserve(length + unit.size());
-    while (text.size() < length)
-        text += unit;
-    return text;
-}
 
 // The pieces of line 0, walked from its start.
 QList<LinePiece> piecesOf(const TextBuffer& buffer)

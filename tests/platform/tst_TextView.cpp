@@ -1,4 +1,5 @@
 #include "platform/textview/TextView.h"
+#include "tests/support/TextViewSteps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -10,23 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// A shown view with a fixed-width font, so that columns line up from one line to the next.
-void prepare(TextView& view, const QString& text, qsizetype caret)
-{
-    view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view.resize(400, 200);
-    view.load(text);
-    view.setSelection(caret, caret);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-}
-
-void press(TextView& view, const QKeySequence& keys)
-{
-    for (int i = 0; i < keys.count(); ++i)
-        QTest::keyClick(&view, keys[i].key(), keys[i].keyboardModifiers());
-}
 
 QString numberedLines(int count)
 {

@@ -1,4 +1,5 @@
 #include "platform/textview/TextView.h"
+#include "tests/support/TextViewSteps.h"
 
 #include <QAccessible>
 #include <QFontDatabase>
@@ -111,16 +112,6 @@ HeardEvent selected(int start, int end, int caret)
     return event;
 }
 
-// A shown view with a fixed-width font, so that characters have widths of their own.
-void prepare(TextView& view, const QString& text)
-{
-    view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view.resize(400, 200);
-    view.load(text);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-}
-
 QAccessibleInterface* accessibleOf(TextView& view)
 {
     return QAccessible::queryAccessibleInterface(&view);
@@ -216,7 +207,7 @@ void tst_TextViewAccessible::cleanup()
 void tst_TextViewAccessible::isAnEditableTextWithoutAViewportChild()
 {
     TextView view;
-    prepare(view, u"one\r\ntwo"_s);
+    prepare(view, u"one\r\ntwo"_s, 0);
     view.setFocus();
     QTRY_VERIFY(view.hasFocus());
 
@@ -245,7 +236,7 @@ void tst_TextViewAccessible::isAnEditableTextWithoutAViewportChild()
 void tst_TextViewAccessible::textAndRanges()
 {
     TextView view;
-    prepare(view, u"ab\r\n日本語"_s);
+    prepare(view, u"ab\r\n日本語"_s, 0);
     QAccessibleTextInterface* text = textOf(view);
     QCOMPARE(text->characterCount(), 7);
     QCOMPARE(text->text(0, 7), u"ab\r\n日本語"_s);
@@ -258,7 +249,7 @@ void tst_TextViewAccessible::textAndRanges()
 void tst_TextViewAccessible::caretAndSelectionBothWays()
 {
     TextView view;
-    prepare(view, u"hello\r\nworld"_s);
+    prepare(view, u"hello\r\nworld"_s, 0);
     QAccessibleTextInterface* text = textOf(view);
 
     view.setSelection(9, 8);
@@ -295,7 +286,7 @@ void tst_TextViewAccessible::caretAndSelectionBothWays()
 void tst_TextViewAccessible::characterRectsLieInTheViewAndLeadBack()
 {
     TextView view;
-    prepare(view, u"abc\r\n\tx日本"_s);
+    prepare(view, u"abc\r\n\tx日本"_s, 0);
     QAccessibleTextInterface* text = textOf(view);
     const QRect viewOnScreen(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
     int previousRight = -1;
@@ -424,7 +415,7 @@ void tst_TextViewAccessible::middleOfALongTextIsReadInPieces()
 void tst_TextViewAccessible::editsAreUndoableSteps()
 {
     TextView view;
-    prepare(view, u"one two"_s);
+    prepare(view, u"one two"_s, 0);
     QAccessibleEditableTextInterface* editable = accessibleOf(view)->editableTextInterface();
 
     editable->insertText(3, u"\nand"_s);
@@ -483,7 +474,7 @@ void tst_TextViewAccessible::eventsTellChangesCaretAndSelection()
     if (!QAccessible::isActive())
         QSKIP("no accessibility layer is active on this platform");
     TextView view;
-    prepare(view, u"ab\r\ncd"_s);
+    prepare(view, u"ab\r\ncd"_s, 0);
     view.setSelection(2, 2);
     listenedTo = &view;
     accessibleOf(view);

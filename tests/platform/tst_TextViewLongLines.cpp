@@ -1,5 +1,6 @@
 #include "platform/textview/LinePieces.h"
 #include "platform/textview/TextView.h"
+#include "tests/support/TextViewSteps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,31 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr qsizetype pieceLength = LinePiece::pieceLength;
-
-QString repeated(const QString& unit, qsizetype length)
-{
-    QString text;
-    text.reserve(length + unit.size());
-    while (text.size() < length)
-        text += unit;
-    return text;
-}
-
-void prepare(TextView& view, const QString& text, qsizetype caret)
-{
-    view.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    view.resize(400, 200);
-    view.load(text);
-    view.setSelection(caret, caret);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-}
-
-void press(TextView& view, const QKeySequence& keys)
-{
-    for (int i = 0; i < keys.count(); ++i)
-        QTest::keyClick(&view, keys[i].key(), keys[i].keyboardModifiers());
-}
 
 // Where the first piece of the view's first line ends.
 qsizetype firstCut(const TextView& view)
