@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "platform/textview/LineBreaks.h"
+#include "text/Occurrences.h"
 
 #include <QMimeData>
 #include <QMouseEvent>
@@ -101,13 +102,13 @@ void RichTextBox::setSelText(const QString& text)
 
 int RichTextBox::Find(const QString& str, int start)
 {
-    const QString text = Text();
-    if (str.isEmpty() || start > text.size())
-        return -1;
-    const qsizetype found = text.indexOf(str, std::max(0, start), Qt::CaseSensitive);
+    // The find string breaks its lines as the box does, so that a match never begins or ends
+    // inside a line break: the selection is the match, and a search from its end goes on.
+    const QString find = LineBreaks::toCrLf(str);
+    const qsizetype found = Occurrences(find).firstIn(Text(), start);
     if (found < 0)
         return -1;
-    setSelection(found, found + str.size());
+    setSelection(found, found + find.size());
     return int(found);
 }
 

@@ -38,7 +38,9 @@ public:
     void setSelText(const QString& text);
 
     // Searches Text() from start for str, letter case respected. Selects the first match
-    // and returns its position, or returns -1. An empty str finds nothing.
+    // and returns its position, or returns -1. An empty str finds nothing. A line break in
+    // str (CR LF, a lone CR or LF, U+2029) matches a line break of the box, as it would
+    // become one if set as text.
     int Find(const QString& str, int start);
 
     // Moves the caret up to, not including, the nearest character that is a member of

@@ -28,7 +28,9 @@ void frmReplace::chrSearch(const QString& findStr)
         searchPos = 0;
         return;
     }
-    searchPos = p + int(findStr.size());
+    // Right after the match, which is the selection: a line break in findStr matched the
+    // box's CR LF, which may be longer.
+    searchPos = p + target->SelLength();
     showInPanel(target->SelText());
 }
 
