@@ -1,6 +1,7 @@
 #include "bench/ChildProcess.h"
 
 #include "app/Kelvora.h"
+#include "bench/ReplaceDialogBench.h"
 #include "platform/Program.h"
 #include "platform/RichTextBox.h"
 #include "windows/main/frmMain.h"
@@ -12,7 +13,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -66,18 +66,6 @@ int startBareWindow(int argc, char* argv[])
     return application.exec();
 }
 
-qint64 peakResidentBytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
-
 // Opens a file into a text box, paints it, and prints the peak memory of the process.
 int openFile(int argc, char* argv[], const QString& path)
 {
@@ -94,6 +82,18 @@ int openFile(int argc, char* argv[], const QString& path)
 
 } // namespace
 
+qint64 peakResidentBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
 std::optional<int> runChildRole(int argc, char* argv[])
 {
     if (argc < 3 || qstrcmp(argv[1], "--child") != 0)
@@ -105,6 +105,8 @@ std::optional<int> runChildRole(int argc, char* argv[])
         return startBareWindow(argc, argv);
     if (role == "open" && argc > 3)
         return openFile(argc, argv, QString::fromLocal8Bit(argv[3]));
+    if (role == "replace-all-dialog" && argc > 3)
+        return replaceAllFromDialogInChild(argc, argv, QString::fromLocal8Bit(argv[3]));
     return EXIT_FAILURE;
 }
 
@@ -112,7 +114,8 @@ std::optional<QString> childOutput(const QStringList& roleAndArguments)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), QStringList{u"--child"_s} + roleAndArguments);
+    child.start(QCoreApplication::applicationFilePath(),
+                QStringList{u"--child"_s} + roleAndArguments);
     if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit ||
         child.exitCode() != 0)
         return std::nullopt;

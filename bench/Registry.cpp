@@ -2,6 +2,7 @@
 
 #include "bench/FileBench.h"
 #include "bench/ReplaceAllBench.h"
+#include "bench/ReplaceDialogBench.h"
 #include "bench/SendLineBench.h"
 #include "bench/StartupBench.h"
 
@@ -26,6 +27,8 @@ constexpr Entry entries[] = {
     {u"replace", &replaceAllMechanical},
     {u"replace", &replaceAllGuarded},
     {u"replace", &replaceAllGuardedScaling},
+    {u"replace", &replaceAllFromDialog50MB},
+    {u"replace", &replaceAllFromDialogPeakMemory50MB},
     {u"send", &sendLineFromLargeDocument},
 
 };
