@@ -1,6 +1,7 @@
 #include "text/Occurrences.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -43,9 +44,8 @@ template <typename Before> Suffix maximalSuffix(QStringView s, Before before)
 
 Occurrences::Occurrences(QStringView find) : m_find(find)
 {
-    for (qsizetype i = 0; i < find.size(); ++i) {
+    for (qsizetype i = 0; i < find.size(); ++i)
         m_afterLast[slotOf(find[i].unicode())] = i + 1;
-    }
     // The critical factorization: the later of the two maximal suffixes.
     const Suffix greatest = maximalSuffix(find, std::less<QChar>());
     const Suffix least = maximalSuffix(find, std::greater<QChar>());

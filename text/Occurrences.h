@@ -4,10 +4,10 @@
 #include <array>
 
 // Finds a fixed string in texts, character by character with letter case respected, in time
-// linear in the text whatever the string: the Two-Way algorithm of Crochemore and Perrin,
-// which remembers how much of a periodic string it has already matched, with Horspool's
-// skip on the last character of each window, which passes over most of a text without
-// comparing more than that one character.
+// linear in the text whatever the string. A plain scan for the first character serves the
+// usual texts; where the text keeps nearly holding the string, the search goes on with the
+// Two-Way algorithm of Crochemore and Perrin, which remembers how much of a periodic string
+// it has already matched, with Horspool's skip on the last character of each window.
 class Occurrences {
 public:
     // Prepares the search for find, in time linear in find; find must outlive the object.
