@@ -5,6 +5,7 @@
 #include "bench/FileBench.h"
 #include "bench/LongLineBench.h"
 #include "bench/ReplaceAllBench.h"
+#include "bench/ReplaceDialogBench.h"
 #include "bench/SendLineBench.h"
 #include "bench/StartupBench.h"
 #include "bench/ViewBench.h"
@@ -31,6 +32,8 @@ constexpr Entry entries[] = {
     {u"replace", &replaceAllMechanical},
     {u"replace", &replaceAllGuarded},
     {u"replace", &replaceAllGuardedScaling},
+    {u"replace", &replaceAllFromDialog50MB},
+    {u"replace", &replaceAllFromDialogPeakMemory50MB},
     {u"send", &sendLineFromLargeDocument},
     {u"view", &openLongLine20MB},
     {u"view", &openLongLinePeakMemory20MB},
@@ -45,7 +48,7 @@ constexpr Entry entries[] = {
 constexpr ChildRole roles[] = {
     {"start-editor", &startEditor}, {"start-bare-window", &startBareWindow},
     {"open", &openFileInBox},       {"open-in-editor", &openInEditor},
-    {"view-steps", &takeViewSteps},
+    {"view-steps", &takeViewSteps}, {"replace-all-dialog", &replaceAllFromDialogInChild},
 };
 
 } // namespace

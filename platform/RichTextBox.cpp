@@ -5,6 +5,7 @@
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "platform/textview/LineBreaks.h"
+#include "text/Occurrences.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -38,27 +39,26 @@ QString RichTextBox::Text() const
     return buffer().text();
 }
 
-void RichTextBox::setText(const QString& text)
+void RichTextBox::setText(QString text)
 {
     // Only the part that differs is replaced: the edit is one undo step, and appending to a
-    // long text costs little more than comparing the two.
+    // long text costs little more than comparing the two. Both texts break their lines with
+    // CR LF only, so neither end of that part falls inside a line break.
+    text = LineBreaks::toCrLf(text);
     qsizetype prefix = 0;
     qsizetype removedEnd = 0;
     QString inserted;
     {
         const QString current = Text();
         prefix = sharedPrefixLength(current, text);
-        // The shared part is CR LF already, but for a CR at its end, which may stand alone
-        // in the new text.
-        if (prefix > 0 && text.at(prefix - 1) == u'\r')
-            --prefix;
-        const QString rest = LineBreaks::toCrLf(text.sliced(prefix));
+        const QStringView rest = QStringView(text).sliced(prefix);
         const qsizetype suffix = sharedSuffixLength(QStringView(current).sliced(prefix), rest);
         if (current.size() - prefix == rest.size() && suffix == rest.size())
             return; // the same text
         removedEnd = current.size() - suffix;
-        inserted = rest.first(rest.size() - suffix);
+        inserted = rest.first(rest.size() - suffix).toString();
     } // current shares the box's text: gone, it lets the edit change the text in place
+    text = QString(); // a text handed over by move is no longer needed beside its middle
     replace(prefix, removedEnd, inserted);
 }
 
@@ -102,13 +102,13 @@ void RichTextBox::setSelText(const QString& text)
 
 int RichTextBox::Find(const QString& str, int start)
 {
-    const QString text = Text();
-    if (str.isEmpty() || start > text.size())
-        return -1;
-    const qsizetype found = text.indexOf(str, std::max(0, start), Qt::CaseSensitive);
+    // The find string breaks its lines as the box does, so that a match never begins or ends
+    // inside a line break: the selection is the match, and a search from its end goes on.
+    const QString find = LineBreaks::toCrLf(str);
+    const qsizetype found = Occurrences(find).firstIn(Text(), start);
     if (found < 0)
         return -1;
-    setSelection(found, found + str.size());
+    setSelection(found, found + find.size());
     return int(found);
 }
 

@@ -22,8 +22,9 @@ public:
 
     QString Text() const;
     // Replaces all content. On a box that holds text this is one undoable edit, so the old
-    // text comes back with one undo.
-    void setText(const QString& text);
+    // text comes back with one undo. A text moved in is let go before the box changes, so
+    // that a long text is not held twice beside the box's own.
+    void setText(QString text);
     // Adds text at the end as one undoable edit: the same as setting Text() + text, at the
     // cost of the added text only.
     void appendText(const QString& text);
@@ -38,7 +39,9 @@ public:
     void setSelText(const QString& text);
 
     // Searches Text() from start for str, letter case respected. Selects the first match
-    // and returns its position, or returns -1. An empty str finds nothing.
+    // and returns its position, or returns -1. An empty str finds nothing. A line break in
+    // str (CR LF, a lone CR or LF, U+2029) matches a line break of the box, as it would
+    // become one if set as text.
     int Find(const QString& str, int start);
 
     // Moves the caret up to, not including, the nearest character that is a member of

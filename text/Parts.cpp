@@ -1,8 +1,9 @@
 #include "text/Parts.h"
 
+#include "text/Occurrences.h"
+
 #include <QStringView>
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -46,8 +47,8 @@ private:
 class ReplaceAllPass {
 public:
     ReplaceAllPass(QStringView text, QStringView find, QStringView replacement)
-        : m_text(text), m_find(find), m_replacement(replacement),
-          m_findInReplacement(replacement.indexOf(find)), m_searcher(find.begin(), find.end())
+        : m_text(text), m_find(find), m_replacement(replacement), m_occurrences(find),
+          m_findInReplacement(m_occurrences.firstIn(replacement, 0))
     {
     }
 
@@ -66,16 +67,9 @@ public:
         return m_output.take();
     }
 
-    // Position of the first occurrence at or after m_from, or -1. The plain first-character
-    // scan of std::search measures faster here than QStringView::indexOf or the
-    // Boyer-Moore searchers, whose tables do not pay off for short find strings.
-    qsizetype nextMatch() const
-    {
-        if (m_from > m_text.size())
-            return -1;
-        const auto found = m_searcher(m_text.begin() + m_from, m_text.end()).first;
-        return found == m_text.end() ? -1 : found - m_text.begin();
-    }
+    // Position of the first occurrence at or after m_from, or -1; linear in the text read,
+    // however long the find string and however often the text nearly holds it.
+    qsizetype nextMatch() const { return m_occurrences.firstIn(m_text, m_from); }
 
 private:
     // Growing replacements leave the final size unknown; a quarter more than the text
@@ -131,8 +125,8 @@ private:
     const QStringView m_text;
     const QStringView m_find;
     const QStringView m_replacement;
+    const Occurrences m_occurrences;
     const qsizetype m_findInReplacement;
-    const std::default_searcher<QStringView::const_iterator> m_searcher;
     Output m_output;
     qsizetype m_copied = 0; // input before this position is already in the output
     qsizetype m_from = 0;   // input position where the next search begins

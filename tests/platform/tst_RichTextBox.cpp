@@ -70,6 +70,8 @@ private slots:
     void selTextWithALoneLf();
     void find_data();
     void find();
+    void findMatchesLineBreaksAsTheBoxHoldsThem_data();
+    void findMatchesLineBreaksAsTheBoxHoldsThem();
     void selectLine_data();
     void selectLine();
     void upToAndSpan_data();
@@ -201,6 +203,46 @@ void tst_RichTextBox::find()
         QCOMPARE(box.SelStart(), 2);
         QCOMPARE(box.SelLength(), 3);
     }
+}
+
+void tst_RichTextBox::findMatchesLineBreaksAsTheBoxHoldsThem_data()
+{
+    QTest::addColumn<QString>("str");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("selected");
+    // The text is "a" CR LF "b" CR LF CR LF "c".
+    QTest::newRow("LF") << u"\n"_s << 0 << 1 << u"\r\n"_s;
+    QTest::newRow("CR") << u"\r"_s << 0 << 1 << u"\r\n"_s;
+    QTest::newRow("CR LF") << u"\r\n"_s << 0 << 1 << u"\r\n"_s;
+    QTest::newRow("paragraph separator") << u"\u2029"_s << 0 << 1 << u"\r\n"_s;
+    QTest::newRow("start inside a line break") << u"\n"_s << 2 << 4 << u"\r\n"_s;
+    QTest::newRow("letter and LF") << u"b\n"_s << 0 << 3 << u"b\r\n"_s;
+    QTest::newRow("LF and letter") << u"\nc"_s << 0 << 6 << u"\r\nc"_s;
+    QTest::newRow("two LFs") << u"\n\n"_s << 0 << 4 << u"\r\n\r\n"_s;
+    QTest::newRow("two CRs") << u"\r\r"_s << 0 << 4 << u"\r\n\r\n"_s;
+    QTest::newRow("LF then CR") << u"\n\r"_s << 0 << 4 << u"\r\n\r\n"_s;
+    QTest::newRow("no such run") << u"\n\n\n"_s << 0 << -1 << QString();
+}
+
+// A line break in the find string stands for one of the box's: the match and the selection
+// agree, and the next search from the match's end finds the next line break.
+void tst_RichTextBox::findMatchesLineBreaksAsTheBoxHoldsThem()
+{
+    QFETCH(QString, str);
+    QFETCH(int, start);
+    QFETCH(int, expected);
+    QFETCH(QString, selected);
+    RichTextBox box;
+    box.setText(u"a\r\nb\r\n\r\nc"_s);
+    QCOMPARE(box.Find(str, start), expected);
+    if (expected < 0)
+        return;
+    QCOMPARE(box.SelStart(), expected);
+    QCOMPARE(box.SelText(), selected);
+    const int after = box.SelStart() + box.SelLength();
+    QCOMPARE(after, expected + int(selected.size()));
+    QVERIFY(box.Find(str, after) == -1 || box.SelStart() >= after);
 }
 
 void tst_RichTextBox::selectLine_data()

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -71,6 +72,8 @@ private slots:
     void threeSearchesOnAbcAbc();
     void clickPlacesTheCaretWhereTheNextSearchStarts();
     void handSelectionDoesNotMoveTheNextStart();
+    void searchesStepOverLineBreaks_data();
+    void searchesStepOverLineBreaks();
     void accessKeysPressTheButtons();
     void replaceTakesTheSelectionWhateverItHolds_data();
     void replaceTakesTheSelectionWhateverItHolds();
@@ -309,6 +312,37 @@ void tst_frmReplace::handSelectionDoesNotMoveTheNextStart()
     click(dialog()->cmdSearch);
     QCOMPARE(document()->SelStart(), 4);
     QCOMPARE(document()->SelLength(), 3);
+}
+
+void tst_frmReplace::searchesStepOverLineBreaks_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("LF") << u"\n"_s;
+    QTest::newRow("CR") << u"\r"_s;
+    QTest::newRow("CR LF") << u"\r\n"_s;
+}
+
+// A line break pasted into the find box: each Search selects the next line break of the
+// document and shows it, and the one after the last finds nothing.
+void tst_frmReplace::searchesStepOverLineBreaks()
+{
+    QFETCH(QString, pasted);
+    document()->setText(u"a\r\nb\r\nc"_s);
+    document()->setSelStart(0);
+    QVERIFY(openDialog());
+    QApplication::clipboard()->setText(pasted);
+    QTest::mouseClick(dialog()->cmbRep[0]->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(dialog()->cmbRep[0]->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(dialog()->cmbRep[0]->currentText(), pasted);
+
+    for (const int lineBreak : {1, 4}) {
+        click(dialog()->cmdSearch);
+        QCOMPARE(document()->SelStart(), lineBreak);
+        QCOMPARE(document()->SelText(), u"\r\n"_s);
+        QCOMPARE(panel(), u"\r\n"_s);
+    }
+    click(dialog()->cmdSearch);
+    QCOMPARE(panel(), u"Not Found"_s);
 }
 
 void tst_frmReplace::accessKeysPressTheButtons()

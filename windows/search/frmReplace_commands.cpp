@@ -28,7 +28,9 @@ void frmReplace::chrSearch(const QString& findStr)
         searchPos = 0;
         return;
     }
-    searchPos = p + int(findStr.size());
+    // Right after the match, which is the selection: a line break in findStr matched the
+    // box's CR LF, which may be longer.
+    searchPos = p + target->SelLength();
     showInPanel(target->SelText());
 }
 
@@ -70,12 +72,14 @@ void frmReplace::cmdRepAll_Click()
     RichTextBox* target = TextBox;
     if (!target)
         return;
-    const QString text = target->Text();
     const QString findStr = cmbRep[0]->currentText();
     const QString replacement = cmbRep[1]->currentText();
     const bool mechanical = chckOp[0]->checkState() != Qt::Unchecked;
+    // The box's text is read for the call alone: held on to, it would make the box copy its
+    // whole text before changing it.
+    QString replaced = strRepAll(target->Text(), findStr, replacement, mechanical);
     // One edit of the whole text: a single undo in the document brings the old text back.
-    target->setText(strRepAll(text, findStr, replacement, mechanical));
+    target->setText(std::move(replaced));
     cmbAddItem(0, findStr);
     cmbAddItem(1, replacement);
 }
