@@ -4,7 +4,9 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    // On the heap: the program ends inside a handler, by destroying the application
+    // (Desktop::endProcess), and never returns from the event loop.
+    new QApplication(argc, argv);
     Kelvora::Main();
-    return application.exec();
+    return QApplication::exec();
 }

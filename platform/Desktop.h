@@ -19,8 +19,8 @@ public:
     virtual ~Desktop() = default;
 
     // Shows a modal message box and returns the button pressed (QMessageBox::StandardButton).
-    virtual int messageBox(QWidget* owner, const QString& text, const QString& title,
-                           int icon, int buttons) = 0;
+    virtual int messageBox(QWidget* owner, const QString& text, const QString& title, int icon,
+                           int buttons) = 0;
     // Shows a modal file dialog; returns the chosen path, or "" when cancelled.
     virtual QString fileDialog(QWidget* owner, FileDialogKind kind, const QString& title,
                                const QString& filter) = 0;
@@ -30,7 +30,8 @@ public:
     virtual void showModal(QDialog* dialog) = 0;
     // Hands a web address to the desktop's handler without waiting; false on failure.
     virtual bool openUrl(const QString& address) = 0;
-    // Ends the process at once: no further handler runs. A fake returns.
+    // Ends the process at once: no further handler runs. The application object is
+    // destroyed first, so it must have been created with new. A fake returns.
     virtual void endProcess() = 0;
 
     static Desktop& current();

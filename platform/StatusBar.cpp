@@ -4,7 +4,6 @@
 
 #include <QLabel>
 #include <QMouseEvent>
-
 #include <functional>
 
 namespace {
@@ -39,10 +38,11 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
 void StatusBar::addPanel(const QString& key, const QString& text, double widthTwips)
 {
     const int index = int(m_panels.size()) + 1;
-    auto* label = new Panel(text, [this, index] { emit PanelClick(index); }, this);
+    auto* label = new Panel(
+        text, [this, index] { emit PanelClick(index); }, this);
     label->setObjectName(key);
     label->setToolTip(text);
-    label->setMinimumWidth(Twips::toPixels(widthTwips));
+    label->setFixedWidth(Twips::toPixels(widthTwips));
     addWidget(label);
     m_panels.append(label);
 }

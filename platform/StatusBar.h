@@ -11,7 +11,7 @@ class StatusBar : public QStatusBar {
 public:
     explicit StatusBar(QWidget* parent = nullptr);
 
-    // Adds a panel at least widthTwips wide; its text doubles as its tool tip.
+    // Adds a panel widthTwips wide, whatever its text; the text doubles as its tool tip.
     void addPanel(const QString& key, const QString& text, double widthTwips);
     void setPanelText(const QString& key, const QString& text);
     QString panelText(const QString& key) const;

@@ -7,7 +7,7 @@ set -euo pipefail
 kelvora_packages=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    xvfb xdotool xclip
+    xvfb xdotool xclip openbox
     fonts-noto-cjk fonts-texgyre fonts-comic-neue fonts-urw-base35
 )
 

@@ -3,11 +3,12 @@
 #include "platform/Twips.h"
 #include "platform/WindowList.h"
 #include "tests/support/StartedProgram.h"
+#include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
-#include "windows/document/frmDocument.h"
-
+#include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,10 +27,10 @@ QByteArray generalSection(int left, int top, int width, int height, int buffHeig
 {
     return "[General]\r\nWindowLeft=%1\r\nWindowTop=%2\r\nWindowWidth=%3\r\nWindowHeight=%4\r\n"
            "BuffHeight=%5\r\n"_ba.replace("%1", QByteArray::number(left))
-        .replace("%2", QByteArray::number(top))
-        .replace("%3", QByteArray::number(width))
-        .replace("%4", QByteArray::number(height))
-        .replace("%5", QByteArray::number(buffHeight));
+               .replace("%2", QByteArray::number(top))
+               .replace("%3", QByteArray::number(width))
+               .replace("%4", QByteArray::number(height))
+               .replace("%5", QByteArray::number(buffHeight));
 }
 
 } // namespace
@@ -41,6 +42,8 @@ private slots:
     void startUpMakesSureOfTheHeader();
     void storedGeometryIsApplied_data();
     void storedGeometryIsApplied();
+    void hugeStoredSizesAreLimitedToTheScreens();
+    void tallBufferLeavesTheFrameAsStored();
     void quitWritesTheFiveKeysInOrder();
     void writingKeepsOtherLinesAndSections();
     void closingTheFrameClosesDocumentsFirst();
@@ -52,9 +55,10 @@ void tst_Settings::startUpMakesSureOfTheHeader_data()
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("first run") << QByteArray() << header;
     QTest::newRow("empty file") << ""_ba << header;
-    QTest::newRow("content without header")
-        << "[Other]\nx=1\n"_ba << "[Other]\nx=1\n"_ba;
-    QTest::newRow("garbage bytes") << "\x81\xff\x00\x7f junk"_ba << "\x81\xff\x00\x7f junk"_ba;
+    QTest::newRow("content without header") << "[Other]\nx=1\n"_ba
+                                            << "[Other]\nx=1\n"_ba;
+    QTest::newRow("garbage bytes") << "\x81\xff\x00\x7f junk"_ba
+                                   << "\x81\xff\x00\x7f junk"_ba;
 }
 
 void tst_Settings::startUpMakesSureOfTheHeader()
@@ -97,6 +101,23 @@ void tst_Settings::storedGeometryIsApplied()
     QCOMPARE(int(frame->Width()), reported(expected[2]));
     QCOMPARE(int(frame->Height()), reported(expected[3]));
     QCOMPARE(int(frame->PicLog->Height()), reported(expected[4]));
+}
+
+void tst_Settings::hugeStoredSizesAreLimitedToTheScreens()
+{
+    StartedProgram program("[General]\r\nWindowWidth=2147483647\r\nWindowHeight=2147483647\r\n"_ba);
+    const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
+    QCOMPARE(program.main()->frameGeometry().size(), desktop);
+    program.main()->EndMe();
+    QVERIFY(program.settingsFile().contains(
+        "WindowWidth=" + QByteArray::number(int(Twips::fromPixels(desktop.width()))) + "\r\n"));
+}
+
+void tst_Settings::tallBufferLeavesTheFrameAsStored()
+{
+    StartedProgram program(generalSection(0, 0, 7005, 4995, 90000));
+    program.main()->EndMe();
+    QCOMPARE(program.settingsFile(), generalSection(0, 0, 7005, 4995, 90000));
 }
 
 void tst_Settings::quitWritesTheFiveKeysInOrder()

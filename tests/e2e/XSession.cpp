@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -66,6 +67,18 @@ bool XSession::start()
         return false;
     }
     return readDisplayNumber();
+}
+
+bool XSession::startWindowManager()
+{
+    // openbox runs its start-up command once it manages the display.
+    m_scratch = std::make_unique<QTemporaryDir>();
+    const QString ready = m_scratch->filePath(u"openbox-ready"_s);
+    run(u"openbox"_s, {u"--startup"_s, u"touch "_s + ready});
+    const bool managing = waitFor([&ready] { return QFile::exists(ready); });
+    if (!managing)
+        m_lastError = u"openbox did not start"_s;
+    return managing;
 }
 
 bool XSession::readDisplayNumber()

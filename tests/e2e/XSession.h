@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,6 +30,9 @@ public:
     // clients. On failure, lastError() says why.
     bool start();
     QString display() const { return m_display; }
+    // Starts openbox on the display and waits until it manages windows, for the faults
+    // that only show under a window manager. On failure, lastError() says why.
+    bool startWindowManager();
     QString lastError() const { return m_lastError; }
 
     // Starts a program on this display, its output forwarded to the test's. The session
@@ -65,6 +69,7 @@ private:
     bool readDisplayNumber();
 
     std::unique_ptr<QProcess> m_server;
+    std::unique_ptr<QTemporaryDir> m_scratch;
     std::vector<std::unique_ptr<QProcess>> m_programs;
     QString m_display;
     QString m_lastError;

@@ -29,7 +29,11 @@ private slots:
     void closingCountsAndNumbersAreReused();
     void fourClicksOnTheCountVisitTheWindowsInOrder();
     void focusCycleAfterClosingUsesTheSmallerCount();
+    void clickOnTheCountPutsTheKeysIntoTheBox();
     void clickOnTheMessagePanelDoesNothing();
+    void newWindowOpensAtItsDesignSize_data();
+    void newWindowOpensAtItsDesignSize();
+    void newWindowsAreCascaded();
     void activationMakesTheBoxTheSearchTarget();
     void closingTheActiveWindowMovesTheTarget();
     void rightButtonAlonePopsUpTheEditMenu();
@@ -118,6 +122,65 @@ void tst_frmDocument::focusCycleAfterClosingUsesTheSmallerCount()
     // Frame and two documents left: n is 3, (3 + 1) mod 3 = 1, position 3.
     clickCount();
     QCOMPARE(frame()->ActiveForm()->windowTitle(), u"Document 2"_s);
+}
+
+void tst_frmDocument::clickOnTheCountPutsTheKeysIntoTheBox()
+{
+    frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame()));
+    frame()->mnuFileNew->trigger();
+    auto* first = qobject_cast<frmDocument*>(openWindows().at(3));
+    QVERIFY(first);
+
+    clickCount();
+    QCOMPARE(frame()->ActiveForm(), first);
+    QCOMPARE(QApplication::focusWidget(), first->rtfText);
+    QTest::keyClicks(QApplication::focusWidget(), u"abc"_s);
+    QCOMPARE(first->rtfText->Text(), u"abc"_s);
+}
+
+void tst_frmDocument::newWindowOpensAtItsDesignSize_data()
+{
+    QTest::addColumn<bool>("closeAllFirst");
+    QTest::addColumn<bool>("restoreFirst");
+    QTest::newRow("after every document closed") << true << false;
+    QTest::newRow("after the maximised one was restored") << false << true;
+    QTest::newRow("behind a maximised one") << false << false;
+}
+
+void tst_frmDocument::newWindowOpensAtItsDesignSize()
+{
+    QFETCH(bool, closeAllFirst);
+    QFETCH(bool, restoreFirst);
+    const QSize designInner(Twips::toPixels(4680), Twips::toPixels(3195));
+    if (closeAllFirst)
+        frame()->ActiveForm()->close();
+    if (restoreFirst)
+        frame()->ActiveForm()->showNormal();
+
+    frame()->mnuFileNew->trigger();
+    frmDocument* document = frame()->ActiveForm();
+    // A window opened behind a maximised one is maximised too; restored, it has its own
+    // normal size.
+    QCOMPARE(document->isMaximized(), !closeAllFirst && !restoreFirst);
+    document->showNormal();
+    QCOMPARE(document->widget()->size(), designInner);
+    QCOMPARE(document->size(), document->designSize());
+}
+
+void tst_frmDocument::newWindowsAreCascaded()
+{
+    frame()->resize(800, 600);
+    frame()->ActiveForm()->showNormal();
+    frame()->mnuFileNew->trigger();
+    frame()->mnuFileNew->trigger();
+    const QPoint first = qobject_cast<frmDocument*>(openWindows().at(3))->pos();
+    const QPoint second = qobject_cast<frmDocument*>(openWindows().at(4))->pos();
+    const QPoint third = qobject_cast<frmDocument*>(openWindows().at(5))->pos();
+    const QPoint step = second - first;
+    QVERIFY(step.x() > 0);
+    QCOMPARE(step.y(), step.x());
+    QCOMPARE(third - second, step);
 }
 
 void tst_frmDocument::clickOnTheMessagePanelDoesNothing()

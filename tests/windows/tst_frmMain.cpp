@@ -12,12 +12,12 @@
 #include "windows/search/frmReplace.h"
 #include "windows/splash/frmSplash.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,9 +33,14 @@ private slots:
     void menuTable_data();
     void menuTable();
     void statusPanels();
+    void statusPanelsKeepTheirWidth_data();
+    void statusPanelsKeepTheirWidth();
     void splitterRelease_data();
     void splitterRelease();
     void splitterDraggedWithTheMouse();
+    void splitterLeavesTheFrameSize_data();
+    void splitterLeavesTheFrameSize();
+    void frameShrinksAsFarAsAsked();
     void layoutOfTheBufferPane();
     void minimisedFrameSkipsNegativeSizes();
     void bufferContextMenuOnlyForTheRightButtonAlone_data();
@@ -92,11 +97,13 @@ void tst_frmMain::menuTable_data()
     QTest::addColumn<QStringList>("shortcuts");
 
     QTest::newRow("file") << u"ファイル(&F)"_s
-                          << QStringList{u"新規作成(&N)"_s, u"開く(&O)..."_s, u"閉じる(&C)"_s,
-                                         u"-"_s, u"保存(&S)"_s, u"名前を付けて保存(&A)..."_s,
-                                         u"全て保存(&L)"_s, u"-"_s, u"終了(&Q)"_s}
-                          << QStringList{u"Ctrl+N"_s, u"Ctrl+O"_s, {}, {}, u"Ctrl+S"_s, {}, {},
-                                         {}, {}};
+                          << QStringList{u"新規作成(&N)"_s, u"開く(&O)..."_s,
+                                         u"閉じる(&C)"_s,   u"-"_s,
+                                         u"保存(&S)"_s,     u"名前を付けて保存(&A)..."_s,
+                                         u"全て保存(&L)"_s, u"-"_s,
+                                         u"終了(&Q)"_s}
+                          << QStringList{u"Ctrl+N"_s, u"Ctrl+O"_s, {}, {}, u"Ctrl+S"_s,
+                                         {},          {},          {}, {}};
     QTest::newRow("edit") << u"編集(&E)"_s
                           << QStringList{u"切り取り(&T)"_s,
                                          u"コピー(&C)"_s,
@@ -149,6 +156,25 @@ void tst_frmMain::statusPanels()
     QCOMPARE(clicks.at(1).at(0).toInt(), 1);
 }
 
+void tst_frmMain::statusPanelsKeepTheirWidth_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one window") << u"numWins"_s << u"ウィンドウ数: 1"_s;
+    QTest::newRow("eleven windows") << u"numWins"_s << u"ウィンドウ数: 11"_s;
+    QTest::newRow("long search result") << u"msg"_s << u"検索文字列が見つかりません: abcdefghij"_s;
+}
+
+void tst_frmMain::statusPanelsKeepTheirWidth()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    frame()->sbar->setPanelText(key, text);
+    QApplication::processEvents();
+    for (const QString& panel : {u"numWins"_s, u"msg"_s})
+        QCOMPARE(frame()->sbar->findChild<QLabel*>(panel)->width(), Twips::toPixels(1440));
+}
+
 void tst_frmMain::splitterRelease_data()
 {
     QTest::addColumn<double>("pressY");
@@ -192,6 +218,34 @@ void tst_frmMain::splitterDraggedWithTheMouse()
     QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(10, 3));
     QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(10, -37));
     QCOMPARE(frame()->PicLog->height(), before + 40);
+}
+
+void tst_frmMain::splitterLeavesTheFrameSize_data()
+{
+    QTest::addColumn<double>("releaseY"); // twips above the press point when negative
+    QTest::newRow("far up") << -90000.0;
+    QTest::newRow("a little up") << -300.0;
+    QTest::newRow("down") << 900.0;
+}
+
+void tst_frmMain::splitterLeavesTheFrameSize()
+{
+    QFETCH(double, releaseY);
+    frame()->resize(467, 333);
+    QApplication::processEvents();
+    frame()->imgSplitter_MouseDown(1, 0, 0, 0);
+    frame()->imgSplitter_MouseUp(1, 0, 0, releaseY);
+    QApplication::processEvents();
+    QCOMPARE(frame()->PicLog->height(), Twips::toPixels(1500 - releaseY));
+    QCOMPARE(frame()->size(), QSize(467, 333));
+}
+
+void tst_frmMain::frameShrinksAsFarAsAsked()
+{
+    frame()->resize(120, 60);
+    QApplication::processEvents();
+    QCOMPARE(frame()->size(), QSize(120, 60));
+    QCOMPARE(frame()->minimumSize(), QSize(0, 0));
 }
 
 void tst_frmMain::layoutOfTheBufferPane()

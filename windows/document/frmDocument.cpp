@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMimeData>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,6 +21,8 @@ namespace {
 constexpr int ctrlAlt = 6;
 constexpr int keyC = 67;
 constexpr int keyV = 86;
+constexpr double designInnerWidth = 4680;
+constexpr double designInnerHeight = 3195;
 } // namespace
 
 frmDocument::frmDocument()
@@ -28,7 +31,7 @@ frmDocument::frmDocument()
     setWindowTitle(u"frmDocument"_s);
     setWindowIcon(QIcon(u":/icons/document.png"_s));
     m_surface = new PictureBox(this);
-    m_surface->resize(Twips::toPixels(4680), Twips::toPixels(3195));
+    m_surface->resize(Twips::toPixels(designInnerWidth), Twips::toPixels(designInnerHeight));
     m_surface->installEventFilter(this);
     setWidget(m_surface);
     rtfText = new RichTextBox(m_surface);
@@ -40,6 +43,22 @@ frmDocument::frmDocument()
     connect(m_surface, &PictureBox::DblClick, this, &frmDocument::Form_DblClick);
     connect(rtfText, &RichTextBox::MouseDown, this, &frmDocument::rtfText_MouseDown);
     connect(rtfText, &RichTextBox::OLEDragDrop, this, &frmDocument::rtfText_OLEDragDrop);
+}
+
+QSize frmDocument::designSize() const
+{
+    const QSize inner(Twips::toPixels(designInnerWidth), Twips::toPixels(designInnerHeight));
+    return inner.grownBy(contentsMargins());
+}
+
+void frmDocument::SetFocus()
+{
+    if (QMdiArea* area = mdiArea())
+        area->setActiveSubWindow(this);
+    if (rtfText->isVisible())
+        rtfText->setFocus();
+    else
+        setFocus();
 }
 
 void frmDocument::setPicture(const Picture& picture)

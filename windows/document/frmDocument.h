@@ -3,7 +3,6 @@
 #include "platform/Picture.h"
 
 #include <QMdiSubWindow>
-
 #include <optional>
 
 class QMimeData;
@@ -20,6 +19,12 @@ public:
     RichTextBox* rtfText = nullptr;
     // The frame; set as the last step of opening the window.
     frmMain* parentFrm = nullptr;
+
+    // The window's outer size, frame included, when its inner area has its design size.
+    QSize designSize() const;
+    // Activates the window in its frame and gives the keyboard focus to its box (to the
+    // window itself while the box is hidden), as focusing a form focuses its control.
+    void SetFocus();
 
     // Takes in one file: a text file is appended to the text, a picture shown behind it.
     void ProcessFile(const QString& FileName);

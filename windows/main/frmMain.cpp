@@ -13,12 +13,27 @@
 #include "windows/document/frmDocument.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// A window larger than all screens together cannot be shown, and its backing store alone
+// could exhaust the memory: the frame's outer size is kept within the virtual desktop.
+QSize virtualDesktopSize()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->virtualSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+}
+
+} // namespace
 
 frmMain::frmMain()
 {
@@ -42,6 +57,9 @@ frmMain::frmMain()
     connectFileCommands();
     connectBufferCommands();
     connectDialogCommands();
+    // Only the frame layout sizes the controls: the pane and the document area never make
+    // the frame grow or stop it from shrinking.
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
 
     openWindows().open(this);
     Form_Load();
@@ -204,7 +222,7 @@ void frmMain::setTop(double top)
 void frmMain::setWidth(double width)
 {
     const QSize frame = frameGeometry().size() - size();
-    const int outer = Twips::toPixels(width);
+    const int outer = std::min(Twips::toPixels(width), virtualDesktopSize().width());
     resize(std::max(0, outer - frame.width()), height());
     if (frame.isNull())
         m_pendingOuterSize = QSize(outer, frameGeometry().height());
@@ -213,7 +231,7 @@ void frmMain::setWidth(double width)
 void frmMain::setHeight(double height)
 {
     const QSize frame = frameGeometry().size() - size();
-    const int outer = Twips::toPixels(height);
+    const int outer = std::min(Twips::toPixels(height), virtualDesktopSize().height());
     resize(width(), std::max(0, outer - frame.height()));
     if (frame.isNull())
         m_pendingOuterSize = QSize(frameGeometry().width(), outer);

@@ -7,11 +7,26 @@
 #include "windows/main/frmMain.h"
 
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
 const QString countPrefix = u"ウィンドウ数: "_s;
+
+// Where a frame puts its next child window: each new one a title bar's height lower and
+// further right than the one before, starting again at the top-left corner once a third
+// of the area's height has been walked down.
+QPoint cascadePlace(const QMdiArea* area, const QMdiSubWindow* child, int childrenBefore)
+{
+    const int step = std::max(1, child->contentsMargins().top());
+    const int places = area->viewport()->height() / (3 * step) + 1;
+    const int offset = step * (childrenBefore % places);
+    return QPoint(offset, offset);
+}
+
 } // namespace
 
 void frmMain::newDocWindow()
@@ -22,6 +37,11 @@ void frmMain::newDocWindow()
     sbar->setPanelText(u"numWins"_s, countPrefix + QString::number(number));
     document->setWindowTitle(u"Document %1"_s.arg(number));
     m_documents->addSubWindow(document);
+    // Placed and sized before it is shown, so that a maximised window has this normal
+    // geometry to return to.
+    const int documentsBefore = openWindows().count() - Kelvora::fixedFormCount;
+    document->setGeometry(
+        QRect(cascadePlace(m_documents, document, documentsBefore), document->designSize()));
     openWindows().open(document);
     document->show();
     m_documents->setActiveSubWindow(document);
@@ -51,8 +71,8 @@ void frmMain::sbar_PanelClick(int index)
     focusCycle = qint16((focusCycle + 1) % n);
     QWidget* window = openWindows().at(focusCycle + 2);
     if (auto* document = qobject_cast<frmDocument*>(window)) {
-        m_documents->setActiveSubWindow(document);
-        document->widget()->setFocus();
+        activateWindow();
+        document->SetFocus();
         return;
     }
     window->activateWindow();
