@@ -8,6 +8,7 @@ kelvora_packages=(
     cmake g++ make
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xdotool xclip openbox
+    dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     fonts-noto-cjk fonts-texgyre fonts-comic-neue fonts-urw-base35
 )
 
