@@ -41,25 +41,33 @@ QString RichTextBox::Text() const
 
 void RichTextBox::setText(QString text)
 {
-    // Only the part that differs is replaced: the edit is one undo step, and appending to a
-    // long text costs little more than comparing the two. Both texts break their lines with
-    // CR LF only, so neither end of that part falls inside a line break.
+    // Both texts break their lines with CR LF only, so neither end of the part that differs
+    // falls inside a line break.
     text = LineBreaks::toCrLf(text);
+    const qsizetype size = buffer().size();
     qsizetype prefix = 0;
-    qsizetype removedEnd = 0;
-    QString inserted;
+    qsizetype suffix = 0;
     {
         const QString current = Text();
         prefix = sharedPrefixLength(current, text);
         const QStringView rest = QStringView(text).sliced(prefix);
-        const qsizetype suffix = sharedSuffixLength(QStringView(current).sliced(prefix), rest);
+        suffix = sharedSuffixLength(QStringView(current).sliced(prefix), rest);
         if (current.size() - prefix == rest.size() && suffix == rest.size())
             return; // the same text
-        removedEnd = current.size() - suffix;
-        inserted = rest.first(rest.size() - suffix).toString();
     } // current shares the box's text: gone, it lets the edit change the text in place
+    const qsizetype differingEnd = text.size() - suffix;
+    // Either way the edit is one undo step. A change of most of the text (a replace-all)
+    // replaces it whole: the old text and the new one pass to the undo step and the box as
+    // they are, uncopied. A smaller change (an append) replaces only the part that differs,
+    // at the cost of that part.
+    if (2 * (differingEnd - prefix) > text.size()) {
+        replace(0, size, text);
+        setSelection(differingEnd, differingEnd);
+        return;
+    }
+    QString inserted = QStringView(text).sliced(prefix, differingEnd - prefix).toString();
     text = QString(); // a text handed over by move is no longer needed beside its middle
-    replace(prefix, removedEnd, inserted);
+    replace(prefix, size - suffix, inserted);
 }
 
 void RichTextBox::appendText(const QString& text)

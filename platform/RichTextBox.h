@@ -22,8 +22,9 @@ public:
 
     QString Text() const;
     // Replaces all content. On a box that holds text this is one undoable edit, so the old
-    // text comes back with one undo. A text moved in is let go before the box changes, so
-    // that a long text is not held twice beside the box's own.
+    // text comes back with one undo; the caret stands after the part that differs. A text
+    // moved in is kept as it is when most of it differs, and let go otherwise, so that a
+    // long text is never held twice beside the box's own.
     void setText(QString text);
     // Adds text at the end as one undoable edit: the same as setting Text() + text, at the
     // cost of the added text only.

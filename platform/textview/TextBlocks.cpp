@@ -30,6 +30,13 @@ QChar TextBlocks::at(qsizetype position) const
 
 QString TextBlocks::mid(qsizetype position, qsizetype length) const
 {
+    if (position == 0 && length == size())
+        return text(); // shared, while the text is still one string
+    return copy(position, length);
+}
+
+QString TextBlocks::copy(qsizetype position, qsizetype length) const
+{
     QString result;
     result.reserve(length);
     appendRange(&result, position, position + length);
@@ -42,10 +49,10 @@ QString TextBlocks::text() const
     qsizetype shared = 0; // the characters of first that the blocks show in order
     for (const TextBlock& block : m_blocks) {
         if (block.storage().constData() != first.constData() || block.offset() != shared)
-            return mid(0, size());
+            return copy(0, size());
         shared += block.size();
     }
-    return shared == first.size() ? first : mid(0, size());
+    return shared == first.size() ? first : copy(0, size());
 }
 
 qsizetype TextBlocks::lineCount() const

@@ -58,6 +58,8 @@ private:
     const Found& blockAt(qsizetype position) const;
     qsizetype blockEnd(qsizetype block) const;
     void appendRange(QString* to, qsizetype from, qsizetype end) const;
+    // The characters [position, position + length), in a string of their own.
+    QString copy(qsizetype position, qsizetype length) const;
 
     Range rangeToRebuild(qsizetype position, qsizetype end, QStringView with) const;
     void rebuild(Range range, qsizetype position, qsizetype end, QStringView with);

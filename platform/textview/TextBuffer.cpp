@@ -63,7 +63,12 @@ TextChange TextBuffer::apply(const Edit& edit)
     const qsizetype firstLine = lineOf(std::max<qsizetype>(position - 1, 0));
     const qsizetype linesBefore = lineOf(std::min(end + 1, size())) - firstLine + 1;
 
-    m_text.replace(position, edit.removed.size(), edit.inserted);
+    // A whole text replaced by another (a replace-all, or its undo) becomes the blocks of the
+    // new text as it is, shared with the history rather than copied.
+    if (position == 0 && edit.removed.size() == size())
+        m_text.load(edit.inserted);
+    else
+        m_text.replace(position, edit.removed.size(), edit.inserted);
     const qsizetype newEnd = position + edit.inserted.size();
     const qsizetype linesAfter = lineOf(std::min(newEnd + 1, size())) - firstLine + 1;
     return {position,    edit.removed.size(), edit.inserted.size(), firstLine,

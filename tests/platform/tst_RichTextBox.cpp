@@ -349,17 +349,22 @@ void tst_RichTextBox::setTextIsOneEditOfTheDifferingPart_data()
     QTest::addColumn<int>("changedAt");
     QTest::addColumn<int>("removed");
     QTest::addColumn<int>("added");
+    // The caret stands after the part that differs, however much was replaced.
+    QTest::addColumn<int>("caret");
     QString longText;
     for (int i = 0; i < 2000; ++i)
         longText += u"line %1\r\n"_s.arg(i);
     QTest::newRow("append to a long text")
-        << longText << longText + u"end"_s << int(longText.size()) << 0 << 3;
+        << longText << longText + u"end"_s << int(longText.size()) << 0 << 3
+        << int(longText.size()) + 3;
     QTest::newRow("replace in the middle")
-        << u"one\r\ntwo\r\nthree"_s << u"one\r\n2\r\nthree"_s << 5 << 3 << 1;
-    QTest::newRow("insert at the start") << u"abc"_s << u"xabc"_s << 0 << 0 << 1;
-    QTest::newRow("remove a break at the end") << u"abc\r\n"_s << u"abc"_s << 3 << 2 << 0;
-    QTest::newRow("replace everything") << u"abc"_s << u"xyz"_s << 0 << 3 << 3;
-    QTest::newRow("clear") << u"a\r\nb"_s << QString() << 0 << 4 << 0;
+        << u"one\r\ntwo\r\nthree"_s << u"one\r\n2\r\nthree"_s << 5 << 3 << 1 << 6;
+    QTest::newRow("insert at the start") << u"abc"_s << u"xabc"_s << 0 << 0 << 1 << 1;
+    QTest::newRow("remove a break at the end") << u"abc\r\n"_s << u"abc"_s << 3 << 2 << 0 << 3;
+    QTest::newRow("replace everything") << u"abc"_s << u"xyz"_s << 0 << 3 << 3 << 3;
+    // A change of most of the text, as a replace-all makes, replaces it whole.
+    QTest::newRow("change most of the text") << u"a-b-c-d"_s << u"a+b+c+d"_s << 0 << 7 << 7 << 6;
+    QTest::newRow("clear") << u"a\r\nb"_s << QString() << 0 << 4 << 0 << 0;
 }
 
 void tst_RichTextBox::setTextIsOneEditOfTheDifferingPart()
@@ -369,6 +374,7 @@ void tst_RichTextBox::setTextIsOneEditOfTheDifferingPart()
     QFETCH(int, changedAt);
     QFETCH(int, removed);
     QFETCH(int, added);
+    QFETCH(int, caret);
     RichTextBox box;
     box.setText(before);
     QSignalSpy changes(&box, &RichTextBox::contentsChange);
@@ -377,6 +383,7 @@ void tst_RichTextBox::setTextIsOneEditOfTheDifferingPart()
     QCOMPARE(box.Text(), after);
     QCOMPARE(changes.size(), 1);
     QCOMPARE(changes.at(0), (QVariantList{changedAt, removed, added}));
+    QCOMPARE(box.SelStart(), caret);
 
     box.undo();
     QCOMPARE(box.Text(), before);
