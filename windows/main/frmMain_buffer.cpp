@@ -63,7 +63,10 @@ void frmMain::p_mnuEditSendBuff()
 
 void frmMain::mnuBuffDelCrLf_Click()
 {
-    rtfLog->setText(strRepAll(rtfLog->Text(), crLf + crLf, crLf, false));
+    // The old text is let go before the box takes the new one, so that the two are never
+    // held beside a third copy.
+    QString closedUp = strRepAll(rtfLog->Text(), crLf + crLf, crLf, false);
+    rtfLog->setText(std::move(closedUp));
 }
 
 void frmMain::mnuBuffClear_Click()
