@@ -39,19 +39,21 @@ LinePiece LinePiece::at(const TextBuffer& buffer, qsizetype line, qsizetype offs
     const qsizetype lineStart = buffer.lineStart(line);
     const qsizetype length = buffer.lineEnd(line) - lineStart;
     const qsizetype count = std::max<qsizetype>(1, length / pieceLength);
-    const auto cut = [&](qsizetype index) {
-        if (index == 0)
+    const auto cut = [&](qsizetype nth) {
+        if (nth == 0)
             return qsizetype(0);
-        return index == count ? length : cutNear(buffer, lineStart, index * pieceLength);
+        return nth == count ? length : cutNear(buffer, lineStart, nth * pieceLength);
     };
     // A cut lies at or before its nominal place, so the piece is the nominal one or the next.
-    qsizetype index = std::min(offset / pieceLength, count - 1);
-    qsizetype start = cut(index);
-    qsizetype end = cut(index + 1);
-    if (offset >= end && index + 1 < count) {
-        ++index;
-        start = end;
-        end = cut(index + 1);
+    LinePiece piece;
+    piece.index = std::min(offset / pieceLength, count - 1);
+    piece.start = cut(piece.index);
+    piece.end = cut(piece.index + 1);
+    if (offset >= piece.end && piece.index + 1 < count) {
+        ++piece.index;
+        piece.start = piece.end;
+        piece.end = cut(piece.index + 1);
     }
-    return {index, start, end, index + 1 == count};
+    piece.last = piece.index + 1 == count;
+    return piece;
 }

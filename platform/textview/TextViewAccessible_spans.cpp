@@ -2,8 +2,10 @@
 // found in a bounded stretch of the offset's line, and lines, cut into pieces of a bounded
 // length, so that each answer costs the same in a text of any size.
 #include "platform/textview/LineBreaks.h"
+#include "platform/textview/LinePieces.h"
 #include "platform/textview/TextView.h"
 #include "platform/textview/TextViewAccessible.h"
+#include "platform/textview/WordBoundaries.h"
 
 #include <QTextBoundaryFinder>
 
@@ -12,9 +14,6 @@ namespace {
 // How far on each side of an offset its character, word or sentence is looked for: a
 // longer sentence is told in pieces.
 constexpr qsizetype searchReach = 500;
-// The longest piece of a line told at once: a line of megabytes is told in such pieces,
-// one after the other.
-constexpr qsizetype longestLinePiece = 4096;
 
 bool byLines(QAccessible::TextBoundaryType type)
 {
@@ -24,8 +23,6 @@ bool byLines(QAccessible::TextBoundaryType type)
 QTextBoundaryFinder::BoundaryType finderType(QAccessible::TextBoundaryType type)
 {
     switch (type) {
-    case QAccessible::WordBoundary:
-        return QTextBoundaryFinder::Word;
     case QAccessible::SentenceBoundary:
         return QTextBoundaryFinder::Sentence;
     default:
@@ -109,25 +106,17 @@ TextViewAccessible::Span TextViewAccessible::spanAfter(qsizetype position,
     return spanAt(atBreak ? end + LineBreaks::crLf.size() : end, type);
 }
 
-// The line of position without its break, or the piece of it that holds position when the
-// line is long. Pieces start at fixed distances from the line's start, so that they follow
-// one another whichever offset asks; none splits a surrogate pair.
+// The line of position without its break, or, in a long line, the piece of it that holds
+// position: the pieces the view lays out on their own, which follow one another whichever
+// offset asks and split no surrogate pair.
 TextViewAccessible::Span TextViewAccessible::linePieceAt(qsizetype position) const
 {
     const TextBuffer& buffer = view()->buffer();
     const qsizetype line = buffer.lineOf(position);
     const qsizetype start = buffer.lineStart(line);
-    const qsizetype end = buffer.lineEnd(line);
-    if (end - start <= longestLinePiece)
-        return {start, end};
-    const auto pieceStart = [&](qsizetype piece) {
-        const qsizetype at = std::min(end, start + piece * longestLinePiece);
-        return piece > 0 && at < end && buffer.at(at).isLowSurrogate() ? at + 1 : at;
-    };
-    qsizetype piece = (std::min(position, end) - start) / longestLinePiece;
-    if (position < pieceStart(piece))
-        --piece;
-    return {pieceStart(piece), pieceStart(piece + 1)};
+    const qsizetype offset = std::min(position, buffer.lineEnd(line)) - start;
+    const LinePiece piece = LinePiece::at(buffer, line, offset);
+    return {start + piece.start, start + piece.end};
 }
 
 // The grapheme, word or sentence that holds position, which stands before the end of its
@@ -147,8 +136,13 @@ TextViewAccessible::Span TextViewAccessible::segmentAt(qsizetype position,
         ++to;
 
     const QString stretch = buffer.mid(from, to - from);
-    QTextBoundaryFinder finder(finderType(type), stretch);
     const qsizetype offset = position - from;
+    // A word is what a double click selects: in Japanese, a run of one kind of character.
+    if (type == QAccessible::WordBoundary) {
+        const auto [start, end] = WordBoundaries::wordAround(stretch, offset);
+        return {from + start, from + end};
+    }
+    QTextBoundaryFinder finder(finderType(type), stretch);
     finder.setPosition(offset);
     const qsizetype start = finder.isAtBoundary() ? offset : finder.toPreviousBoundary();
     finder.setPosition(offset);

@@ -210,7 +210,9 @@ void TextView::showPreedit(const QInputMethodEvent* event)
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const auto [start, end] = surroundingText();
+    const std::pair<qsizetype, qsizetype> surrounding = surroundingText();
+    const qsizetype start = surrounding.first;
+    const qsizetype end = surrounding.second;
     const auto inSurrounding = [start, end](qsizetype position) {
         return std::clamp(position, start, end) - start;
     };
