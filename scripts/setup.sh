@@ -9,6 +9,8 @@ kelvora_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     xvfb xdotool xclip
     fonts-noto-cjk fonts-texgyre fonts-comic-neue fonts-urw-base35
+    qt6-translations-l10n
+    dpkg-dev desktop-file-utils appstream lintian
 )
 
 # What the fuzzers add, and only the scripts that build them install: clang, libFuzzer and
