@@ -26,6 +26,29 @@ void Main()
     mainForm->show();
 }
 
+namespace {
+
+void openFilesFrom(const QStringList& paths, qsizetype next)
+{
+    if (next >= paths.size())
+        return;
+    // The frame as the context: once it is gone, nothing more opens.
+    QMetaObject::invokeMethod(
+        mainForm,
+        [paths, next] {
+            mainForm->openFile(paths.at(next));
+            openFilesFrom(paths, next + 1);
+        },
+        Qt::QueuedConnection);
+}
+
+} // namespace
+
+void openFiles(const QStringList& paths)
+{
+    openFilesFrom(paths, 0);
+}
+
 void setAppDir()
 {
     fixedFormCount = 3;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class frmMain;
 
@@ -19,6 +20,11 @@ extern qint16 fixedFormCount;
 // geometry and shows the main window. The event loop runs the program from then on.
 void Main();
 void setAppDir();
+// Opens the files given on the command line, once the event loop runs: each in a new
+// document window as File > Open opens it, in the order given, one per turn of the loop,
+// so that the frame paints between them and a message about one file is answered before
+// the next one opens.
+void openFiles(const QStringList& paths);
 // Writes the settings and ends the process at once.
 void endProgram();
 

@@ -3,13 +3,12 @@
 #include "app/Kelvora.h"
 #include "app/initFile.h"
 #include "platform/PictureBox.h"
-#include "platform/Program.h"
 #include "windows/main/frmMain.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
-
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -27,6 +26,8 @@ void ensureSettingsFile(const QString& path)
     const QFileInfo info(path);
     if (info.exists() && (!info.isFile() || info.size() > 0))
         return;
+    // The user's configuration folder may not exist yet.
+    QDir().mkpath(info.absolutePath());
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(";Kelvora initFile (beta)\r\n");
@@ -50,7 +51,7 @@ QString measureText(double measure)
 
 void loadSettings()
 {
-    ensureSettingsFile(appDir + Program::exeName() + u".ini"_s);
+    ensureSettingsFile(iniFilePath());
     const int left = iniGetInt(general, u"WindowLeft"_s, 0);
     const int top = iniGetInt(general, u"WindowTop"_s, 0);
     const int width = iniGetInt(general, u"WindowWidth"_s, 7000);

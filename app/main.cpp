@@ -1,12 +1,22 @@
+#include "app/Application.h"
+#include "app/CommandLine.h"
 #include "app/Kelvora.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    // On the heap: the program ends inside a handler, by destroying the application
-    // (Desktop::endProcess), and never returns from the event loop.
-    new QApplication(argc, argv);
+    if (const std::optional<int> status = answerHelpAndVersion(argc, argv))
+        return *status;
+    std::unique_ptr<QApplication> application = Kelvora::createApplication(argc, argv);
+    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments());
+    if (commandLine.exitStatus) {
+        printCommandLineText(commandLine);
+        return *commandLine.exitStatus;
+    }
     Kelvora::Main();
-    return QApplication::exec();
+    Kelvora::openFiles(commandLine.files);
+    // From here the program ends inside a handler, by destroying the application
+    // (Desktop::endProcess), and never returns from the event loop.
+    return application.release()->exec();
 }

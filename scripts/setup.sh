@@ -10,6 +10,8 @@ kelvora_packages=(
     xvfb xdotool xclip openbox
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     fonts-noto-cjk fonts-texgyre fonts-comic-neue fonts-urw-base35
+    qt6-translations-l10n
+    dpkg-dev desktop-file-utils appstream lintian
 )
 
 # What the fuzzers add, and only the scripts that build them install: clang, libFuzzer and

@@ -1,14 +1,20 @@
 // The settings file as start-up reads it and shutdown writes it.
+#include "app/initFile.h"
 #include "platform/PictureBox.h"
+#include "platform/Program.h"
 #include "platform/Twips.h"
 #include "platform/WindowList.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/StartedProgram.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,11 +39,41 @@ QByteArray generalSection(int left, int top, int width, int height, int buffHeig
                .replace("%5", QByteArray::number(buffHeight));
 }
 
+// A folder for an executable, laid out as a test case needs it: the prefix's bin folder,
+// with the desktop entry that an installation puts beside it when asked; closed to writing
+// when asked, and opened again when the layout goes.
+class ExecutableFolder {
+public:
+    explicit ExecutableFolder(bool installed = false)
+    {
+        QDir(m_prefix.path()).mkpath(u"bin"_s);
+        if (installed) {
+            QDir(m_prefix.path()).mkpath(u"share/applications"_s);
+            FileBytes::write(m_prefix.filePath(u"share/applications/kelvora.desktop"_s), {});
+        }
+    }
+    ~ExecutableFolder() { setWritable(true); }
+
+    QString bin() const { return m_prefix.filePath(u"bin"_s); }
+    QString executable() const { return m_prefix.filePath(u"bin/kelvora"_s); }
+    void setWritable(bool writable)
+    {
+        const QFile::Permissions readAndEnter = QFile::ReadOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther;
+        QFile::setPermissions(bin(), writable ? readAndEnter | QFile::WriteOwner : readAndEnter);
+    }
+
+private:
+    QTemporaryDir m_prefix;
+};
+
 } // namespace
 
 class tst_Settings : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void startUpMakesSureOfTheHeader_data();
     void startUpMakesSureOfTheHeader();
     void storedGeometryIsApplied_data();
@@ -47,7 +83,28 @@ private slots:
     void quitWritesTheFiveKeysInOrder();
     void writingKeepsOtherLinesAndSections();
     void closingTheFrameClosesDocumentsFirst();
+    void settingsFileLocation_data();
+    void settingsFileLocation();
+    void readOnlyFolderKeepsGeometryInTheConfigurationFolder();
+
+private:
+    QString configurationFile() const;
+
+    QTemporaryDir m_configHome;
 };
+
+void tst_Settings::initTestCase()
+{
+    // The user's configuration folder, where the settings go when they cannot lie beside
+    // the program, is the test's own.
+    QVERIFY(m_configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configHome.path()));
+}
+
+QString tst_Settings::configurationFile() const
+{
+    return m_configHome.filePath(QCoreApplication::applicationName() + u"/kelvora.ini"_s);
+}
 
 void tst_Settings::startUpMakesSureOfTheHeader_data()
 {
@@ -160,6 +217,57 @@ void tst_Settings::closingTheFrameClosesDocumentsFirst()
     QVERIFY(QTest::qWaitFor([&] { return document.isNull(); }));
     QCOMPARE(program.desktop.endProcessCalls, 1);
     QVERIFY(program.settingsFile().contains("BuffHeight=1500\r\n"));
+}
+
+void tst_Settings::settingsFileLocation_data()
+{
+    QTest::addColumn<bool>("installed");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<bool>("fileBeside");
+    QTest::addColumn<bool>("expectBeside");
+
+    QTest::newRow("portable, writable folder") << false << true << false << true;
+    QTest::newRow("read-only folder") << false << false << false << false;
+    QTest::newRow("read-only folder that holds the file") << false << false << true << true;
+    QTest::newRow("installed in a writable prefix") << true << true << false << false;
+    QTest::newRow("installed, the file left beside") << true << true << true << true;
+}
+
+void tst_Settings::settingsFileLocation()
+{
+    QFETCH(bool, installed);
+    QFETCH(bool, writable);
+    QFETCH(bool, fileBeside);
+    QFETCH(bool, expectBeside);
+    ExecutableFolder folder(installed);
+    if (fileBeside)
+        QVERIFY(FileBytes::write(folder.executable() + u".ini"_s, header));
+    folder.setWritable(writable);
+
+    Program::overrideExecutablePath(folder.executable());
+    const QString path = iniFilePath();
+    Program::overrideExecutablePath(QString());
+
+    QCOMPARE(path, expectBeside ? folder.executable() + u".ini"_s : configurationFile());
+}
+
+void tst_Settings::readOnlyFolderKeepsGeometryInTheConfigurationFolder()
+{
+    QFile::remove(configurationFile());
+    ExecutableFolder folder;
+    folder.setWritable(false);
+    {
+        StartedProgram program(folder.executable());
+        QCOMPARE(FileBytes::read(configurationFile()), header);
+        program.main()->setLeft(-300);
+        program.main()->mnuFileQuit->trigger();
+        QVERIFY(!QFileInfo::exists(program.settingsPath()));
+    }
+    QVERIFY(FileBytes::read(configurationFile())
+                .startsWith(header + "[General]\r\nWindowLeft=-300\r\n"_ba));
+
+    StartedProgram again(folder.executable());
+    QCOMPARE(int(again.main()->Left()), reported(-300));
 }
 
 QTEST_MAIN(tst_Settings)

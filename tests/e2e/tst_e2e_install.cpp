@@ -1,6 +1,6 @@
 // Installing the editor as a desktop application into a prefix, and starting the
-// installed program in a real window: its settings file lies beside the installed
-// executable.
+// installed program in a real window: it keeps its settings in the user's configuration
+// folder, not beside the installed executable.
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
@@ -17,7 +17,7 @@ class tst_e2e_install : public QObject {
 
 private slots:
     void initTestCase();
-    void installedProgramStartsAndKeepsItsSettingsBesideIt();
+    void installedProgramStartsAndKeepsItsSettingsPerUser();
 };
 
 void tst_e2e_install::initTestCase()
@@ -27,7 +27,7 @@ void tst_e2e_install::initTestCase()
         QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
 }
 
-void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsBesideIt()
+void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsPerUser()
 {
     QTemporaryDir prefix;
     QVERIFY(prefix.isValid());
@@ -47,16 +47,20 @@ void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsBesideIt()
         FileBytes::read(root.filePath(u"share/applications/kelvora.desktop"_s));
     QVERIFY(entry.contains("\nName=Kelvora\n"));
     QVERIFY(entry.contains("\nName[ja]="));
-    QVERIFY(entry.contains("\nExec=kelvora\n"));
+    QVERIFY(entry.contains("\nExec=kelvora %F\n"));
     QVERIFY(entry.contains("\nIcon=kelvora\n"));
 
+    QTemporaryDir configHome;
+    QVERIFY(configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
     XSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
     const QProcess* editor = session.run(executable, {}, prefix.path());
     const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
     QVERIFY2(!mainWindow.isEmpty(), "the installed program showed no main window");
-    const QString settings = root.filePath(u"bin/kelvora.ini"_s);
+    const QString settings = configHome.filePath(u"kelvora/kelvora.ini"_s);
     QVERIFY(XSession::waitForFileContent(settings, ";Kelvora initFile (beta)\r\n"_ba));
+    QVERIFY(!QFile::exists(root.filePath(u"bin/kelvora.ini"_s)));
 
     QVERIFY(session.key({u"alt+f"_s}, mainWindow));
     QVERIFY(session.key({u"q"_s}));

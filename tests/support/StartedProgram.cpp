@@ -8,10 +8,21 @@
 using namespace Qt::Literals::StringLiterals;
 
 StartedProgram::StartedProgram(const QByteArray& settings)
+    : m_executable(m_folder.filePath(u"kelvora"_s))
 {
-    Program::overrideExecutablePath(m_folder.filePath(u"kelvora"_s));
     if (!settings.isNull())
         FileBytes::write(settingsPath(), settings);
+    start();
+}
+
+StartedProgram::StartedProgram(const QString& executable) : m_executable(executable)
+{
+    start();
+}
+
+void StartedProgram::start()
+{
+    Program::overrideExecutablePath(m_executable);
     Kelvora::Main();
 }
 
@@ -29,7 +40,7 @@ frmMain* StartedProgram::main() const
 
 QString StartedProgram::settingsPath() const
 {
-    return m_folder.filePath(u"kelvora.ini"_s);
+    return m_executable + u".ini"_s;
 }
 
 QByteArray StartedProgram::settingsFile() const

@@ -14,14 +14,21 @@ public:
     // settings: the content of the settings file before start-up, or a null array for
     // none at all.
     explicit StartedProgram(const QByteArray& settings = QByteArray());
+    // The program started as if from the executable path given, in a folder the test laid
+    // out itself.
+    explicit StartedProgram(const QString& executable);
     ~StartedProgram();
 
     frmMain* main() const;
+    // The settings file beside the executable.
     QString settingsPath() const;
     QByteArray settingsFile() const;
 
     FakeDesktop desktop;
 
 private:
+    void start();
+
     QTemporaryDir m_folder;
+    QString m_executable;
 };

@@ -43,6 +43,8 @@ public:
     void EndMe();
     // Takes in one file into a new document window.
     void ProcessFile(const QString& FileName);
+    // Opens the file in a new document window as File > Open does once a path is chosen.
+    void openFile(const QString& path);
     void selLine();
     void p_mnuEditSendLine();
     void p_mnuEditSendBuff();

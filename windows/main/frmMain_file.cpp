@@ -58,6 +58,11 @@ void frmMain::mnuFileOpen_Click()
     const QString path = dlgCommonDialog.FileName;
     if (path.isEmpty())
         return;
+    openFile(path);
+}
+
+void frmMain::openFile(const QString& path)
+{
     newDocWindow();
     frmDocument* document = ActiveForm();
     QString error;

@@ -1,0 +1,165 @@
+// The command line: files given as paths or file:// addresses open after the normal
+// start-up, each as File > Open opens it; --help and --version answer and end; anything
+// else not understood is an error.
+#include "app/CommandLine.h"
+#include "app/Kelvora.h"
+#include "platform/RichTextBox.h"
+#include "platform/WindowList.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/StartedProgram.h"
+#include "windows/document/frmDocument.h"
+#include "windows/main/frmMain.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int fixedWindows = 3;
+
+// The captions of the document windows, in the order they opened.
+QStringList documentCaptions()
+{
+    QStringList captions;
+    for (int position = fixedWindows; position < openWindows().count(); ++position)
+        captions.append(openWindows().at(position)->windowTitle());
+    return captions;
+}
+
+} // namespace
+
+class tst_CommandLine : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void filesAreTakenInOrder_data();
+    void filesAreTakenInOrder();
+    void answersThatEndTheProgram_data();
+    void answersThatEndTheProgram();
+    void givenFilesOpenAfterTheStartUpAsFileOpenOpensThem();
+    void unreadableArgumentsGiveFileOpensMessageAndTheOthersStillOpen();
+
+private:
+    QString path(const QString& name) const { return m_files.filePath(name); }
+
+    QTemporaryDir m_files;
+};
+
+void tst_CommandLine::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_files.filePath(u"config"_s)));
+    QVERIFY(QDir::setCurrent(m_files.path()));
+}
+
+void tst_CommandLine::filesAreTakenInOrder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("files");
+
+    const QString folder = m_files.path();
+    QTest::newRow("none") << QStringList{} << QStringList{};
+    QTest::newRow("absolute paths in order")
+        << QStringList{folder + u"/b.txt"_s, folder + u"/a.txt"_s}
+        << QStringList{folder + u"/b.txt"_s, folder + u"/a.txt"_s};
+    QTest::newRow("relative to the current folder")
+        << QStringList{u"sub/../c.txt"_s} << QStringList{folder + u"/c.txt"_s};
+    QTest::newRow("file address with escapes")
+        << QStringList{QUrl::fromLocalFile(folder + u"/日本 語.txt"_s).toString(QUrl::FullyEncoded)}
+        << QStringList{folder + u"/日本 語.txt"_s};
+    QTest::newRow("a name that begins with a dash, after --")
+        << QStringList{u"--"_s, u"-x.txt"_s} << QStringList{folder + u"/-x.txt"_s};
+}
+
+void tst_CommandLine::filesAreTakenInOrder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    const CommandLine commandLine = parseCommandLine(QStringList{u"kelvora"_s} + arguments);
+    QVERIFY(!commandLine.exitStatus);
+    QCOMPARE(commandLine.files, files);
+}
+
+void tst_CommandLine::answersThatEndTheProgram_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("textPart");
+
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << u"Kelvora 2.1.1\n"_s;
+    QTest::newRow("-v") << QStringList{u"-v"_s} << 0 << u"Kelvora 2.1.1\n"_s;
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0 << u"--version"_s;
+    QTest::newRow("help beside files") << QStringList{u"a.txt"_s, u"-h"_s} << 0 << u"--help"_s;
+    QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << u"frobnicate"_s;
+    QTest::newRow("unknown option beside files")
+        << QStringList{u"a.txt"_s, u"-q"_s} << 2 << u"'q'"_s;
+}
+
+void tst_CommandLine::answersThatEndTheProgram()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, textPart);
+    const CommandLine commandLine = parseCommandLine(QStringList{u"kelvora"_s} + arguments);
+    QCOMPARE(commandLine.exitStatus, std::optional<int>(status));
+    QVERIFY2(commandLine.text.contains(textPart), qPrintable(commandLine.text));
+    QVERIFY(commandLine.files.isEmpty());
+}
+
+void tst_CommandLine::givenFilesOpenAfterTheStartUpAsFileOpenOpensThem()
+{
+    const QString first = path(u"first.txt"_s);
+    const QString second = path(u"second.txt"_s);
+    QVERIFY(FileBytes::write(first, "\x93\xfa\x96\x7b"_ba)); // "日本" in Shift_JIS
+    QVERIFY(FileBytes::write(second, "two"_ba));
+
+    StartedProgram program;
+    Kelvora::openFiles({first, second});
+    QCOMPARE(documentCaptions(), QStringList{u"Document 1"_s}); // not before the loop runs
+    QVERIFY(QTest::qWaitFor([] { return documentCaptions().size() == 3; }));
+
+    QCOMPARE(documentCaptions(), (QStringList{u"Document 1"_s, first, second}));
+    QCOMPARE(program.main()->ActiveForm()->windowTitle(), second);
+    const auto* firstDocument = qobject_cast<frmDocument*>(openWindows().at(fixedWindows + 1));
+    QVERIFY(firstDocument);
+    QCOMPARE(firstDocument->rtfText->Text(), u"日本"_s);
+    QVERIFY(program.desktop.messageBoxes.isEmpty());
+}
+
+void tst_CommandLine::unreadableArgumentsGiveFileOpensMessageAndTheOthersStillOpen()
+{
+    const QString readable = path(u"readable.txt"_s);
+    const QString missing = path(u"missing.txt"_s);
+    const QString folder = path(u"a folder"_s);
+    QVERIFY(FileBytes::write(readable, "text"_ba));
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList unreadable{missing, folder};
+
+    QStringList fileOpenMessages;
+    {
+        StartedProgram program;
+        program.desktop.fileDialogAnswers = unreadable;
+        for (qsizetype i = 0; i < unreadable.size(); ++i)
+            program.main()->mnuFileOpen->trigger();
+        for (const FakeDesktop::MessageBox& box : program.desktop.messageBoxes)
+            fileOpenMessages.append(box.text + u'|' + box.title);
+    }
+
+    StartedProgram program;
+    Kelvora::openFiles({missing, readable, folder});
+    QVERIFY(QTest::qWaitFor([] { return documentCaptions().size() == 4; }));
+    QCOMPARE(documentCaptions(),
+             (QStringList{u"Document 1"_s, u"Document 2"_s, readable, u"Document 4"_s}));
+    QStringList messages;
+    for (const FakeDesktop::MessageBox& box : program.desktop.messageBoxes)
+        messages.append(box.text + u'|' + box.title);
+    QCOMPARE(messages, fileOpenMessages);
+    QCOMPARE(messages.size(), 2);
+}
+
+QTEST_MAIN(tst_CommandLine)
+#include "tst_CommandLine.moc"

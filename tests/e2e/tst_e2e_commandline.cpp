@@ -1,0 +1,89 @@
+// The built editor started from a command line, as a file manager's "Open with" starts
+// it: each file in its own document window, in the order given; --version answers on a
+// console without a display.
+#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/XSession.h"
+#include "tests/support/FileBytes.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The frame's title shows the caption of the maximised document after its own.
+QString documentInFrame(const QString& caption)
+{
+    return u"^Kelvora ver.* - \\[%1\\]$"_s.arg(QRegularExpression::escape(caption));
+}
+
+} // namespace
+
+class tst_e2e_commandline : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void twoFilesOpenInTwoDocumentWindows();
+    void versionNeedsNoDisplay();
+
+private:
+    QTemporaryDir m_folder;
+    QString m_executable;
+};
+
+void tst_e2e_commandline::initTestCase()
+{
+    const QStringList missing = XSession::missingTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+    QVERIFY(m_folder.isValid());
+    m_executable = copyEditorInto(m_folder.path());
+    QVERIFY(!m_executable.isEmpty());
+}
+
+void tst_e2e_commandline::twoFilesOpenInTwoDocumentWindows()
+{
+    const QString first = m_folder.filePath(u"first.txt"_s);
+    const QString second = m_folder.filePath(u"second file.txt"_s);
+    QVERIFY(FileBytes::write(first, "one"_ba));
+    QVERIFY(FileBytes::write(second, "two"_ba));
+
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QProcess* editor =
+        session.run(m_executable, {first, QUrl::fromLocalFile(second).toString()}, m_folder.path());
+
+    // The last file given is the active document; the one before it comes next in the
+    // frame's order of documents.
+    const QString frame = session.waitForWindow(documentInFrame(second));
+    QVERIFY2(!frame.isEmpty(), "the second file's caption did not appear");
+    QVERIFY(session.key({u"ctrl+Tab"_s}, frame));
+    QVERIFY2(!session.waitForWindow(documentInFrame(first)).isEmpty(),
+             "the first file's caption did not appear");
+
+    QVERIFY(session.key({u"alt+f"_s}, frame));
+    QVERIFY(session.key({u"q"_s}));
+    QVERIFY(XSession::waitForExit(*editor));
+}
+
+void tst_e2e_commandline::versionNeedsNoDisplay()
+{
+    QProcess editor;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString& variable : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(variable);
+    editor.setProcessEnvironment(environment);
+    editor.start(m_executable, {u"--version"_s});
+    QVERIFY(XSession::waitForExit(editor));
+    QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor.exitCode(), 0);
+    QCOMPARE(editor.readAllStandardOutput(), "Kelvora 2.1.1\n"_ba);
+}
+
+QTEST_GUILESS_MAIN(tst_e2e_commandline)
+#include "tst_e2e_commandline.moc"

@@ -1,0 +1,171 @@
+// The Debian package as a user's machine receives it: built with CPack, unpacked into a
+// scratch root, checked by Debian's own validators, and the program in it started in a
+// real window, where it opens the file it is given and keeps its settings per user.
+#include "tests/e2e/XSession.h"
+#include "tests/support/FileBytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Finished {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+// Runs a tool to its end in the folder given, its standard error passed on to the test's.
+Finished runTool(const QString& program, const QStringList& arguments,
+                 const QString& workingDirectory = {})
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setWorkingDirectory(workingDirectory);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120'000) || process.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {process.exitCode(), process.readAllStandardOutput()};
+}
+
+} // namespace
+
+class tst_e2e_package : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void packageHoldsWhatTheDesktopLooksFor_data();
+    void packageHoldsWhatTheDesktopLooksFor();
+    void packageDeclaresItsDependencies_data();
+    void packageDeclaresItsDependencies();
+    void validatorsAcceptThePackage_data();
+    void validatorsAcceptThePackage();
+    void installedProgramOpensItsFileAndKeepsSettingsPerUser();
+
+private:
+    QString installed(const QString& path) const { return m_root.filePath(u"usr/"_s + path); }
+
+    QTemporaryDir m_work;
+    QTemporaryDir m_root;
+    QString m_package;
+};
+
+void tst_e2e_package::initTestCase()
+{
+    QStringList missing = XSession::missingTools();
+    if (QStandardPaths::findExecutable(u"dpkg-deb"_s).isEmpty())
+        missing << u"dpkg-deb"_s;
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(u"the package tests need %1 installed"_s.arg(missing.join(u", "))));
+    QVERIFY(m_work.isValid() && m_root.isValid());
+
+    const Finished packed =
+        runTool(QStringLiteral(KELVORA_CPACK_COMMAND), {u"-G"_s, u"DEB"_s, u"-B"_s, m_work.path()},
+                QStringLiteral(KELVORA_BUILD_DIR));
+    QCOMPARE(packed.exitCode, 0);
+    const QStringList packages = QDir(m_work.path()).entryList({u"kelvora_*.deb"_s});
+    QCOMPARE(packages.size(), 1);
+    m_package = m_work.filePath(packages.first());
+    QCOMPARE(runTool(u"dpkg-deb"_s, {u"-x"_s, m_package, m_root.path()}).exitCode, 0);
+}
+
+void tst_e2e_package::packageHoldsWhatTheDesktopLooksFor_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString& path :
+         {u"bin/kelvora"_s, u"share/applications/kelvora.desktop"_s,
+          u"share/metainfo/example.tarnwick.Kelvora.metainfo.xml"_s,
+          u"share/icons/hicolor/scalable/apps/kelvora.svg"_s, u"share/man/man1/kelvora.1.gz"_s,
+          u"share/doc/kelvora/copyright"_s, u"share/doc/kelvora/changelog.gz"_s})
+        QTest::newRow(qPrintable(path)) << path;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString path = u"share/icons/hicolor/%1x%1/apps/kelvora.png"_s.arg(size);
+        QTest::newRow(qPrintable(path)) << path;
+    }
+}
+
+void tst_e2e_package::packageHoldsWhatTheDesktopLooksFor()
+{
+    QFETCH(QString, path);
+    QVERIFY(QFileInfo(installed(path)).isFile());
+}
+
+void tst_e2e_package::packageDeclaresItsDependencies_data()
+{
+    QTest::addColumn<QString>("package");
+    for (const QString& package :
+         {u"libqt6widgets6"_s, u"libqt6gui6"_s, u"fonts-noto-cjk"_s, u"fonts-texgyre"_s,
+          u"fonts-comic-neue"_s, u"fonts-urw-base35"_s, u"qt6-translations-l10n"_s})
+        QTest::newRow(qPrintable(package)) << package;
+}
+
+void tst_e2e_package::packageDeclaresItsDependencies()
+{
+    QFETCH(QString, package);
+    const Finished depends = runTool(u"dpkg-deb"_s, {u"-f"_s, m_package, u"Depends"_s});
+    QCOMPARE(depends.exitCode, 0);
+    const QStringList names = QString::fromUtf8(depends.output)
+                                  .split(u',')
+                                  .replaceInStrings(QRegularExpression(u"\\(.*\\)|\\s"_s), {});
+    QVERIFY2(names.contains(package), depends.output.constData());
+}
+
+void tst_e2e_package::validatorsAcceptThePackage_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("desktop-file-validate")
+        << u"desktop-file-validate"_s
+        << QStringList{installed(u"share/applications/kelvora.desktop"_s)};
+    QTest::newRow("appstreamcli validate")
+        << u"appstreamcli"_s
+        << QStringList{u"validate"_s, u"--no-net"_s,
+                       installed(u"share/metainfo/example.tarnwick.Kelvora.metainfo.xml"_s)};
+    QTest::newRow("lintian, errors") << u"lintian"_s << QStringList{u"--fail-on"_s, u"error"_s};
+}
+
+void tst_e2e_package::validatorsAcceptThePackage()
+{
+    QFETCH(QString, tool);
+    QFETCH(QStringList, arguments);
+    if (QStandardPaths::findExecutable(tool).isEmpty())
+        QSKIP(qPrintable(tool + u" is not installed"_s));
+    if (tool == u"lintian"_s)
+        arguments << m_package;
+    const Finished validated = runTool(tool, arguments);
+    QVERIFY2(validated.exitCode == 0, validated.output.constData());
+}
+
+void tst_e2e_package::installedProgramOpensItsFileAndKeepsSettingsPerUser()
+{
+    QTemporaryDir configHome;
+    QVERIFY(configHome.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
+    const QString document = m_work.filePath(u"notes.txt"_s);
+    QVERIFY(FileBytes::write(document, "\x93\xfa\x96\x7b"_ba));
+
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QProcess* editor = session.run(installed(u"bin/kelvora"_s), {document}, m_work.path());
+    const QString frame = session.waitForWindow(
+        u"^Kelvora ver.* - \\[%1\\]$"_s.arg(QRegularExpression::escape(document)));
+    QVERIFY2(!frame.isEmpty(), "the installed program did not open the file it was given");
+    const QString settings = configHome.filePath(u"kelvora/kelvora.ini"_s);
+    QVERIFY(XSession::waitForFileContent(settings, ";Kelvora initFile (beta)\r\n"_ba));
+
+    QVERIFY(session.key({u"alt+f"_s}, frame));
+    QVERIFY(session.key({u"q"_s}));
+    QVERIFY(XSession::waitForExit(*editor));
+    QVERIFY(FileBytes::read(settings).contains("[General]\r\nWindowLeft="));
+    QVERIFY(!QFile::exists(installed(u"bin/kelvora.ini"_s)));
+}
+
+QTEST_GUILESS_MAIN(tst_e2e_package)
+#include "tst_e2e_package.moc"
