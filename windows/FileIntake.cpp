@@ -3,9 +3,21 @@
 #include "platform/MsgBox.h"
 #include "platform/TextFile.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace FileIntake {
+
+namespace {
+// How long an intake runs before the pointer shows that the program is busy, and how often
+// it lets the windows paint.
+constexpr int busyDelayMs = 500;
+constexpr int paintIntervalMs = 50;
+} // namespace
 
 bool isPicture(const QString& path)
 {
@@ -32,6 +44,27 @@ std::optional<QString> readTextFile(QWidget* owner, const QString& path)
         return content;
     MsgBox::show(owner, u"ファイルを開けなかったり\r\n"_s + path, MsgBox::vbCritical, u"Error"_s);
     return std::nullopt;
+}
+
+void takeInEach(const QStringList& paths, const std::function<void(const QString&)>& takeIn)
+{
+    QElapsedTimer running;
+    running.start();
+    qint64 lastPaint = 0;
+    bool busyShown = false;
+    for (const QString& path : paths) {
+        takeIn(path);
+        if (running.elapsed() - lastPaint < paintIntervalMs)
+            continue;
+        if (!busyShown && running.elapsed() >= busyDelayMs) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            busyShown = true;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        lastPaint = running.elapsed();
+    }
+    if (busyShown)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace FileIntake

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QString>
+#include <QStringList>
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -21,5 +22,10 @@ const QString& multiFilesCaption();
 // The content of the text file at path; nothing when it cannot be read, after telling the
 // user so.
 std::optional<QString> readTextFile(QWidget* owner, const QString& path);
+
+// Calls takeIn for each path, first to last. The windows go on painting between the files,
+// the pointer shows a busy program while an intake takes long, and the user's input waits
+// until the last file is in.
+void takeInEach(const QStringList& paths, const std::function<void(const QString&)>& takeIn);
 
 } // namespace FileIntake

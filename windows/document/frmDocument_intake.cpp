@@ -21,8 +21,7 @@ void frmDocument::rtfText_OLEDragDrop(const QMimeData* mimeData)
     }
     if (!dropped.GetFormat(DataObject::vbCFFiles))
         return;
-    for (const QString& path : dropped.Files())
-        ProcessFile(path);
+    FileIntake::takeInEach(dropped.Files(), [this](const QString& path) { ProcessFile(path); });
     if (dropped.Files().size() > 1)
         setWindowTitle(FileIntake::multiFilesCaption());
 }

@@ -7,6 +7,7 @@
 #include "windows/main/frmMain.h"
 
 #include <QDropEvent>
+#include <QMdiArea>
 #include <QMimeData>
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event)
@@ -35,8 +36,18 @@ void frmMain::Form_OLEDragDrop(const DataObject& dropped)
     }
     if (!dropped.GetFormat(DataObject::vbCFFiles))
         return;
-    for (const QString& path : dropped.Files())
-        ProcessFile(path);
+    // A window that opens while a maximized one is active takes over the maximized state,
+    // and Qt's hand-over visits every open window: the files open as normal windows, and
+    // the last one alone is maximized.
+    const bool maximized = ActiveForm() && ActiveForm()->isMaximized();
+    if (maximized)
+        ActiveForm()->showNormal();
+    const bool keepsState = m_documents->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    m_documents->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    FileIntake::takeInEach(dropped.Files(), [this](const QString& path) { ProcessFile(path); });
+    m_documents->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keepsState);
+    if (maximized && ActiveForm())
+        ActiveForm()->showMaximized();
 }
 
 void frmMain::ProcessFile(const QString& FileName)
