@@ -19,16 +19,6 @@ void report(QString* error, const QString& message)
         *error = message;
 }
 
-QString readFailure(const QString& path, const QString& reason)
-{
-    return u"ファイルを読み込めません: %1\n%2"_s.arg(path, reason);
-}
-
-QString writeFailure(const QString& path, const QString& reason)
-{
-    return u"ファイルに保存できません: %1\n%2"_s.arg(path, reason);
-}
-
 // Names the character at index (a whole surrogate pair when there is one) and its line.
 QString unencodableCharacter(const QString& text, qsizetype index)
 {
@@ -49,6 +39,16 @@ QString reasonFor(WholeFile::Error error)
 }
 
 } // namespace
+
+QString readFailure(const QString& path, const QString& reason)
+{
+    return u"ファイルを読み込めません: %1\n%2"_s.arg(path, reason);
+}
+
+QString writeFailure(const QString& path, const QString& reason)
+{
+    return u"ファイルに保存できません: %1\n%2"_s.arg(path, reason);
+}
 
 bool read(const QString& path, QString* text, QString* error)
 {

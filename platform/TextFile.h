@@ -11,6 +11,9 @@
 namespace TextFile {
 
 bool read(const QString& path, QString* text, QString* error);
+// The messages for a file that could not be read or written: the path and the reason.
+QString readFailure(const QString& path, const QString& reason);
+QString writeFailure(const QString& path, const QString& reason);
 bool write(const QString& path, const QString& text, QString* error);
 
 } // namespace TextFile

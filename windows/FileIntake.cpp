@@ -1,5 +1,6 @@
 #include "windows/FileIntake.h"
 
+#include "platform/MemoryGuard.h"
 #include "platform/MsgBox.h"
 #include "platform/TextFile.h"
 
@@ -37,13 +38,13 @@ const QString& multiFilesCaption()
     return caption;
 }
 
-std::optional<QString> readTextFile(QWidget* owner, const QString& path)
+bool takeInText(QWidget* owner, const QString& path, const std::function<void(const QString&)>& put)
 {
     QString content;
-    if (TextFile::read(path, &content, nullptr))
-        return content;
+    if (TextFile::read(path, &content, nullptr) && MemoryGuard::attempt([&] { put(content); }))
+        return true;
     MsgBox::show(owner, u"ファイルを開けなかったり\r\n"_s + path, MsgBox::vbCritical, u"Error"_s);
-    return std::nullopt;
+    return false;
 }
 
 void takeInEach(const QStringList& paths, const std::function<void(const QString&)>& takeIn)

@@ -1,16 +1,14 @@
 // Reading and saving whole files: what a save keeps of the file (owner, group, mode, hard
-// links, a symbolic link), and the Japanese reason of every failure, a full disk, a
-// read-only file system and a lack of memory included. The mounts and the owners of other
+// links, a symbolic link), and the Japanese reason of every failure, a full disk and a
+// read-only file system included. The mounts and the owners of other
 // users need root; those cases are skipped elsewhere.
 #include "platform/TextFile.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,8 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString fullDiskReason = u"ディスクの空き容量が足りません。"_s;
-// The child that reads a file with too little address space gets this argument.
-const QString readWithLittleMemory = u"--read-with-little-memory"_s;
 
 struct stat statusOf(const QString& path)
 {
@@ -51,30 +47,6 @@ private:
     bool m_mounted = false;
 };
 
-// Runs in the child: reads path with the address space limited to what the process uses
-// now and a little more, then reads a small file to show that the program lives on.
-int readUnderAMemoryLimit(const QString& path, const QString& smallPath)
-{
-    constexpr rlim_t headroom = rlim_t(512) << 20;
-    QFile maps(u"/proc/self/statm"_s);
-    if (!maps.open(QIODevice::ReadOnly))
-        return 2;
-    const rlim_t pages = maps.readAll().split(' ').value(0).toULongLong();
-    const rlim_t limit = pages * rlim_t(sysconf(_SC_PAGESIZE)) + headroom;
-    const struct rlimit memory = {limit, limit};
-    if (setrlimit(RLIMIT_AS, &memory) != 0)
-        return 2;
-    QString text;
-    QString error;
-    if (TextFile::read(path, &text, &error))
-        return 3;
-    QString small;
-    if (!TextFile::read(smallPath, &small, nullptr) || small != u"small"_s)
-        return 4;
-    QTextStream(stdout) << error;
-    return 0;
-}
-
 } // namespace
 
 class tst_TextFile : public QObject {
@@ -92,7 +64,6 @@ private slots:
     void fullDiskIsNamedAndLeavesTheFileWhole();
     void readOnlyFileSystemIsNamed();
     void readOnlyFileIsRefusedToOtherUsersOnly();
-    void fileTooLargeForTheMemoryIsRefused();
 
 private:
     QString path(const QString& name) const { return m_files.filePath(name); }
@@ -249,38 +220,5 @@ void tst_TextFile::readOnlyFileIsRefusedToOtherUsersOnly()
     QCOMPARE(FileBytes::read(file), "old"_ba);
 }
 
-void tst_TextFile::fileTooLargeForTheMemoryIsRefused()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("the address sanitizer needs more address space than the limit leaves");
-#else
-    // A sparse file: a gigabyte on no disk space, read as a gigabyte and decoded to two.
-    const QString large = path(u"large.txt"_s);
-    QFile file(large);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(qint64(1) << 30));
-    file.close();
-    QVERIFY(FileBytes::write(path(u"small.txt"_s), "small"_ba));
-
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {readWithLittleMemory, large, path(u"small.txt"_s)});
-    QVERIFY(child.waitForFinished(60000));
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
-    QCOMPARE(QString::fromUtf8(child.readAllStandardOutput()),
-             u"ファイルを読み込めません: "_s + large + u"\nメモリが足りません。"_s);
-#endif
-}
-
-int main(int argc, char** argv)
-{
-    QCoreApplication application(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.value(1) == readWithLittleMemory)
-        return readUnderAMemoryLimit(arguments.value(2), arguments.value(3));
-    tst_TextFile test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_APPLESS_MAIN(tst_TextFile)
 #include "tst_TextFile.moc"

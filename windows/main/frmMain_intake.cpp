@@ -1,6 +1,7 @@
 // What the frame takes in: text and files dropped on its client area, each into a new
 // document window.
 #include "platform/DataObject.h"
+#include "platform/MemoryGuard.h"
 #include "platform/RichTextBox.h"
 #include "windows/FileIntake.h"
 #include "windows/document/frmDocument.h"
@@ -23,7 +24,7 @@ void frmMain::dragMoveEvent(QDragMoveEvent* event)
 void frmMain::dropEvent(QDropEvent* event)
 {
     DataObject::acceptAsCopy(event);
-    Form_OLEDragDrop(DataObject(event->mimeData()));
+    MemoryGuard::attemptOrTell(this, [&] { Form_OLEDragDrop(DataObject(event->mimeData())); });
 }
 
 void frmMain::Form_OLEDragDrop(const DataObject& dropped)
@@ -31,7 +32,8 @@ void frmMain::Form_OLEDragDrop(const DataObject& dropped)
     if (dropped.GetFormat(DataObject::vbCFText)) {
         const QString text = dropped.GetData(DataObject::vbCFText);
         newDocWindow();
-        ActiveForm()->rtfText->setText(text);
+        frmDocument* document = ActiveForm();
+        MemoryGuard::attemptOrTell(this, [&] { document->rtfText->setText(text); });
         return;
     }
     if (!dropped.GetFormat(DataObject::vbCFFiles))
@@ -59,9 +61,8 @@ void frmMain::ProcessFile(const QString& FileName)
             document->setWindowTitle(FileName);
         return;
     }
-    const std::optional<QString> content = FileIntake::readTextFile(this, FileName);
-    if (!content)
-        return;
-    document->rtfText->setText(*content);
-    document->setWindowTitle(FileName);
+    if (FileIntake::takeInText(this, FileName, [document](const QString& content) {
+            document->rtfText->setText(content);
+        }))
+        document->setWindowTitle(FileName);
 }
