@@ -24,12 +24,17 @@ bool attempt(const std::function<void()>& operation)
     }
 }
 
+void tell(QWidget* owner)
+{
+    MsgBox::show(owner, u"メモリが足りないため、この操作を行えませんでした。"_s,
+                 MsgBox::vbCritical);
+}
+
 bool attemptOrTell(QWidget* owner, const std::function<void()>& operation)
 {
     if (attempt(operation))
         return true;
-    MsgBox::show(owner, u"メモリが足りないため、この操作を行えませんでした。"_s,
-                 MsgBox::vbCritical);
+    tell(owner);
     return false;
 }
 

@@ -17,8 +17,10 @@ const QString& outOfMemoryReason();
 // Runs operation; false when it ran out of memory.
 bool attempt(const std::function<void()>& operation);
 
-// Runs operation; when it runs out of memory, tells the user in a message box and
-// returns false.
+// Tells the user in a message box that a command could not get its memory.
+void tell(QWidget* owner);
+
+// Runs operation; when it runs out of memory, tells the user and returns false.
 bool attemptOrTell(QWidget* owner, const std::function<void()>& operation);
 
 } // namespace MemoryGuard
