@@ -1,7 +1,7 @@
 // Reading and saving whole files: what a save keeps of the file (owner, group, mode, hard
 // links, a symbolic link), and the Japanese reason of every failure, a full disk and a
-// read-only file system included. The mounts and the owners of other
-// users need root; those cases are skipped elsewhere.
+// read-only file system included. The mounts and the files of other users need root;
+// without it those cases are skipped.
 #include "platform/TextFile.h"
 #include "tests/support/FileBytes.h"
 
