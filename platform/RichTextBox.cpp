@@ -2,6 +2,7 @@
 
 #include "platform/DataObject.h"
 #include "platform/InputState.h"
+#include "platform/MemoryGuard.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "platform/textview/LineBreaks.h"
@@ -32,6 +33,7 @@ RichTextBox::RichTextBox(QWidget* parent) : TextView(parent)
 {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
+    connect(this, &TextView::outOfMemory, this, [this] { MemoryGuard::tell(this); });
 }
 
 QString RichTextBox::Text() const
@@ -139,13 +141,23 @@ bool RichTextBox::LoadFile(const QString& path, QString* error)
     QString text;
     if (!TextFile::read(path, &text, error))
         return false;
-    load(LineBreaks::toCrLf(text));
-    return true;
+    if (MemoryGuard::attempt([&] { load(LineBreaks::toCrLf(text)); }))
+        return true;
+    // A load that ran out of memory may have got halfway: the box is left empty.
+    load(QString());
+    if (error)
+        *error = TextFile::readFailure(path, MemoryGuard::outOfMemoryReason());
+    return false;
 }
 
 bool RichTextBox::SaveFile(const QString& path, int /*fileType*/, QString* error)
 {
-    return TextFile::write(path, Text(), error);
+    QString text;
+    if (MemoryGuard::attempt([&] { text = Text(); }))
+        return TextFile::write(path, text, error);
+    if (error)
+        *error = TextFile::writeFailure(path, MemoryGuard::outOfMemoryReason());
+    return false;
 }
 
 bool RichTextBox::setRightMargin(double twips)

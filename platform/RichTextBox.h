@@ -56,11 +56,12 @@ public:
     void Span(const QString& characterSet, bool forward, bool negate);
 
     // Reads a code page 932 file into the box and starts a fresh undo history. On failure
-    // the box keeps its text and *error says why, naming the path.
+    // *error says why, naming the path: a file that cannot be read leaves the box as it
+    // was, a text too large for the memory leaves it empty.
     bool LoadFile(const QString& path, QString* error = nullptr);
     // Writes Text() as code page 932 (fileType 1: plain text), replacing the file
-    // atomically. A character the code page cannot hold refuses the save and the file
-    // stays as it was; *error names the character and its line.
+    // atomically where the file allows it (see TextFile). A character the code page cannot hold
+    // refuses the save and the file stays as it was; *error names the character and its line.
     bool SaveFile(const QString& path, int fileType, QString* error = nullptr);
 
     // The width, from the left edge of the text, at which lines wrap; a negative width is

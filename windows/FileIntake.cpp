@@ -1,11 +1,24 @@
 #include "windows/FileIntake.h"
 
+#include "platform/MemoryGuard.h"
 #include "platform/MsgBox.h"
 #include "platform/TextFile.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace FileIntake {
+
+namespace {
+// How long an intake runs before the pointer shows that the program is busy, and how often
+// it lets the windows paint.
+constexpr int busyDelayMs = 500;
+constexpr int paintIntervalMs = 50;
+} // namespace
 
 bool isPicture(const QString& path)
 {
@@ -25,13 +38,34 @@ const QString& multiFilesCaption()
     return caption;
 }
 
-std::optional<QString> readTextFile(QWidget* owner, const QString& path)
+bool takeInText(QWidget* owner, const QString& path, const std::function<void(const QString&)>& put)
 {
     QString content;
-    if (TextFile::read(path, &content, nullptr))
-        return content;
+    if (TextFile::read(path, &content, nullptr) && MemoryGuard::attempt([&] { put(content); }))
+        return true;
     MsgBox::show(owner, u"ファイルを開けなかったり\r\n"_s + path, MsgBox::vbCritical, u"Error"_s);
-    return std::nullopt;
+    return false;
+}
+
+void takeInEach(const QStringList& paths, const std::function<void(const QString&)>& takeIn)
+{
+    QElapsedTimer running;
+    running.start();
+    qint64 lastPaint = 0;
+    bool busyShown = false;
+    for (const QString& path : paths) {
+        takeIn(path);
+        if (running.elapsed() - lastPaint < paintIntervalMs)
+            continue;
+        if (!busyShown && running.elapsed() >= busyDelayMs) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            busyShown = true;
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        lastPaint = running.elapsed();
+    }
+    if (busyShown)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 } // namespace FileIntake

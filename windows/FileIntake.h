@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QString>
-#include <optional>
+#include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -18,8 +18,14 @@ const QString& invalidPictureText();
 // The caption of a document window that took in several dropped files at once.
 const QString& multiFilesCaption();
 
-// The content of the text file at path; nothing when it cannot be read, after telling the
-// user so.
-std::optional<QString> readTextFile(QWidget* owner, const QString& path);
+// Reads the text file at path and hands its content to put. When the file cannot be read,
+// or its text does not fit in memory, tells the user so and returns false.
+bool takeInText(QWidget* owner, const QString& path,
+                const std::function<void(const QString&)>& put);
+
+// Calls takeIn for each path, first to last. The windows go on painting between the files,
+// the pointer shows a busy program while an intake takes long, and the user's input waits
+// until the last file is in.
+void takeInEach(const QStringList& paths, const std::function<void(const QString&)>& takeIn);
 
 } // namespace FileIntake

@@ -78,9 +78,15 @@ void TextView::copy()
 
 void TextView::paste()
 {
-    const QString text = QGuiApplication::clipboard()->text();
-    if (!text.isEmpty())
-        replaceSelection(LineBreaks::toCrLf(text), TextBuffer::EditKind::Command);
+    // The copies are made before the text changes, so a paste too large for the memory
+    // leaves the text as it was.
+    try {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (!text.isEmpty())
+            replaceSelection(LineBreaks::toCrLf(text), TextBuffer::EditKind::Command);
+    } catch (const std::bad_alloc&) {
+        emit outOfMemory();
+    }
 }
 
 void TextView::selectAll()

@@ -66,6 +66,8 @@ signals:
     void contentsChange(qsizetype position, qsizetype removed, qsizetype added);
     // The caret or the anchor moved.
     void selectionChanged();
+    // An edit did not get the memory it needed and was not made.
+    void outOfMemory();
 
 protected:
     bool event(QEvent* event) override;

@@ -10,6 +10,7 @@
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
+#include <QDir>
 #include <QImage>
 #include <QMessageBox>
 #include <QTest>
@@ -34,7 +35,8 @@ private slots:
     void saveOfANewWindowAsksForAName_data();
     void saveOfANewWindowAsksForAName();
     void refusedSaveLeavesTheFileAndTheText();
-    void failedSaveNamesThePath();
+    void failedSaveNamesThePathAndTheReason_data();
+    void failedSaveNamesThePathAndTheReason();
     void saveOfAPictureWindowAsksForAName();
     void closeClosesTheActiveWindowOrNothing();
 
@@ -147,17 +149,33 @@ void tst_FileCommands::refusedSaveLeavesTheFileAndTheText()
     QCOMPARE(active()->rtfText->Text(), u"line one\r\n\u00A9 2026"_s);
 }
 
-void tst_FileCommands::failedSaveNamesThePath()
+void tst_FileCommands::failedSaveNamesThePathAndTheReason_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a file is no folder")
+        << u"plain/inside.txt"_s << u"パスの途中にフォルダーではないファイルがあります。"_s;
+    QTest::newRow("a folder in the way") << u"folder"_s << u"同じ名前のフォルダーがあります。"_s;
+    QTest::newRow("no such folder")
+        << u"missing/new.txt"_s << u"ファイルまたはフォルダーが見つかりません。"_s;
+    QTest::newRow("full disk") << u"/dev/full"_s << u"ディスクの空き容量が足りません。"_s;
+}
+
+void tst_FileCommands::failedSaveNamesThePathAndTheReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
     QVERIFY(FileBytes::write(path(u"plain"_s), "x"_ba));
-    const QString impossible = path(u"plain/inside.txt"_s); // a file is no folder
+    QVERIFY(QDir(m_files.path()).mkpath(u"folder"_s));
+    const QString impossible = name.startsWith(u'/') ? name : path(name);
     desktop().fileDialogAnswers = {impossible};
     active()->rtfText->setText(u"text"_s);
 
     frame()->mnuFileSaveAs->trigger();
     QCOMPARE(active()->windowTitle(), impossible);
     QCOMPARE(desktop().messageBoxes.size(), 1);
-    QVERIFY(desktop().messageBoxes.first().text.contains(impossible));
+    QCOMPARE(desktop().messageBoxes.first().text,
+             u"ファイルに保存できません: "_s + impossible + u'\n' + reason);
     QCOMPARE(desktop().messageBoxes.first().title, u"KelvoraII"_s);
     QCOMPARE(active()->rtfText->Text(), u"text"_s);
 }

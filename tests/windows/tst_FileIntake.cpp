@@ -94,6 +94,10 @@ void tst_FileIntake::filesOnTheFrameOpenOneWindowEach()
     QCOMPARE(active()->windowTitle(), paths.last());
     QCOMPARE(active()->rtfText->Text(), u"not a picture"_s);
     QCOMPARE(static_cast<frmDocument*>(windows.at(1))->rtfText->Text(), u"あ"_s);
+    // The first window opened maximized; the last one now is, as the only one.
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!windows.at(i)->isMaximized());
+    QVERIFY(windows.last()->isMaximized());
 }
 
 void tst_FileIntake::picturesAreKnownByTheirExactEnding_data()

@@ -29,7 +29,9 @@ frmDocument::frmDocument()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(u"frmDocument"_s);
-    setWindowIcon(QIcon(u":/icons/document.png"_s));
+    // One icon for all documents: each window loading its own would hold its own pixmap.
+    static const QIcon icon(u":/icons/document.png"_s);
+    setWindowIcon(icon);
     m_surface = new PictureBox(this);
     m_surface->resize(Twips::toPixels(designInnerWidth), Twips::toPixels(designInnerHeight));
     m_surface->installEventFilter(this);

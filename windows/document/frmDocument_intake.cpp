@@ -1,5 +1,6 @@
 // What a document window takes in: text and files dropped on its box.
 #include "platform/DataObject.h"
+#include "platform/MemoryGuard.h"
 #include "platform/RichTextBox.h"
 #include "windows/FileIntake.h"
 #include "windows/document/frmDocument.h"
@@ -14,17 +15,18 @@ const QString crLf = u"\r\n"_s;
 
 void frmDocument::rtfText_OLEDragDrop(const QMimeData* mimeData)
 {
-    const DataObject dropped(mimeData);
-    if (dropped.GetFormat(DataObject::vbCFText)) {
-        rtfText->appendText(crLf + dropped.GetData(DataObject::vbCFText));
-        return;
-    }
-    if (!dropped.GetFormat(DataObject::vbCFFiles))
-        return;
-    for (const QString& path : dropped.Files())
-        ProcessFile(path);
-    if (dropped.Files().size() > 1)
-        setWindowTitle(FileIntake::multiFilesCaption());
+    MemoryGuard::attemptOrTell(this, [&] {
+        const DataObject dropped(mimeData);
+        if (dropped.GetFormat(DataObject::vbCFText)) {
+            rtfText->appendText(crLf + dropped.GetData(DataObject::vbCFText));
+            return;
+        }
+        if (!dropped.GetFormat(DataObject::vbCFFiles))
+            return;
+        FileIntake::takeInEach(dropped.Files(), [this](const QString& path) { ProcessFile(path); });
+        if (dropped.Files().size() > 1)
+            setWindowTitle(FileIntake::multiFilesCaption());
+    });
 }
 
 bool frmDocument::showPicture(const QString& path)
@@ -46,9 +48,8 @@ void frmDocument::ProcessFile(const QString& FileName)
         showPicture(FileName);
         return;
     }
-    const std::optional<QString> content = FileIntake::readTextFile(this, FileName);
-    if (!content)
-        return;
-    rtfText->appendText(crLf + *content);
-    setWindowTitle(FileName);
+    if (FileIntake::takeInText(this, FileName, [this](const QString& content) {
+            rtfText->appendText(crLf + content);
+        }))
+        setWindowTitle(FileName);
 }

@@ -1,6 +1,7 @@
 // The search dialog's commands: search, replace the selection, replace all, hide, and the
 // history lists.
 #include "platform/MsgBox.h"
+#include "platform/MemoryGuard.h"
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
 #include "text/Parts.h"
@@ -75,11 +76,14 @@ void frmReplace::cmdRepAll_Click()
     const QString findStr = cmbRep[0]->currentText();
     const QString replacement = cmbRep[1]->currentText();
     const bool mechanical = chckOp[0]->checkState() != Qt::Unchecked;
-    // The box's text is read for the call alone: held on to, it would make the box copy its
-    // whole text before changing it.
-    QString replaced = strRepAll(target->Text(), findStr, replacement, mechanical);
-    // One edit of the whole text: a single undo in the document brings the old text back.
-    target->setText(std::move(replaced));
+    // A text too large for the memory left is refused with a message, the document unchanged.
+    MemoryGuard::attemptOrTell(this, [&] {
+        // The box's text is read for the call alone: held on to, it would make the box copy
+        // its whole text before changing it.
+        QString replaced = strRepAll(target->Text(), findStr, replacement, mechanical);
+        // One edit of the whole text: a single undo in the document brings the old text back.
+        target->setText(std::move(replaced));
+    });
     cmbAddItem(0, findStr);
     cmbAddItem(1, replacement);
 }

@@ -1,0 +1,75 @@
+// The built editor in a real window saving over files that are more than their text: a
+// file with a second hard link, its mode and (as root) another user's owner and group must
+// stay as they were; a save that fails names its reason and the editor lives on.
+#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/XSession.h"
+#include "tests/support/FileBytes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+class tst_e2e_saving : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void saveKeepsLinksModeAndOwner();
+};
+
+void tst_e2e_saving::initTestCase()
+{
+    const QStringList missing = XSession::missingTools();
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+}
+
+void tst_e2e_saving::saveKeepsLinksModeAndOwner()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString executable = copyEditorInto(folder.path());
+    QVERIFY(!executable.isEmpty());
+    const QString document = folder.filePath(u"shared.txt"_s);
+    const QString otherName = folder.filePath(u"other name.txt"_s);
+    QVERIFY(FileBytes::write(document, "old"_ba));
+    const QByteArray native = QFile::encodeName(document);
+    QCOMPARE(link(native.constData(), QFile::encodeName(otherName).constData()), 0);
+    QCOMPARE(chmod(native.constData(), 0640), 0);
+    const bool root = geteuid() == 0;
+    if (root)
+        QCOMPARE(chown(native.constData(), 12345, 23456), 0);
+
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    session.run(executable, {}, folder.path());
+    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
+    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+    QVERIFY(session.key({u"ctrl+o"_s}, mainWindow));
+    const QString openDialog = session.waitForWindow(u"^開く$"_s);
+    QVERIFY2(!openDialog.isEmpty(), "the Open dialog did not appear");
+    QVERIFY(session.type(document, openDialog));
+    QVERIFY(session.key({u"Return"_s}, openDialog));
+    QVERIFY2(!session.waitForWindow(u"shared\\.txt"_s).isEmpty(),
+             "no window took the file's path as its caption");
+
+    QVERIFY(session.type(u"new "_s));
+    QVERIFY(session.key({u"ctrl+s"_s}));
+    QVERIFY2(XSession::waitForFileContent(otherName, "new old"_ba),
+             "the file's other name does not show the saved text");
+    struct stat status {};
+    QCOMPARE(stat(native.constData(), &status), 0);
+    QCOMPARE(int(status.st_nlink), 2);
+    QCOMPARE(int(status.st_mode & 07777), 0640);
+    if (root) {
+        QCOMPARE(status.st_uid, uid_t(12345));
+        QCOMPARE(status.st_gid, gid_t(23456));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_e2e_saving)
+#include "tst_e2e_saving.moc"
