@@ -14,6 +14,9 @@ kelvora_build "$kelvora_root/build-asan" -DKELVORA_WARNINGS_AS_ERRORS=ON \
     -DKELVORA_SANITIZE=ON -DKELVORA_BUILD_BENCH=OFF
 asan_options=abort_on_error=1:detect_stack_use_after_return=1
 asan_options+=:check_initialization_order=1:strict_init_order=1
+# This toolchain's leak checker reads bogus thread-local ranges of plugins Qt loads at run
+# time and crashes scanning them at exit; it scans no dynamic thread-local storage instead.
+asan_options+=:intercept_tls_get_addr=0
 ASAN_OPTIONS=$asan_options UBSAN_OPTIONS=abort_on_error=1:print_stacktrace=1 \
     ctest --test-dir "$kelvora_root/build-asan" --output-on-failure -j "$(nproc)"
 
