@@ -221,25 +221,32 @@ const Tables& tables()
 
 QString decode(QByteArrayView bytes)
 {
-    const Tables& t = tables();
-    // At most one character per byte.
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    const Progress progress =
+        decodeInto(bytes, reinterpret_cast<char16_t*>(text.data()), /*moreFollow=*/false);
+    text.resize(progress.charactersWritten);
+    return text;
+}
+
+Progress decodeInto(QByteArrayView bytes, char16_t* out, bool moreFollow)
+{
+    const Tables& t = tables();
+    char16_t* const outStart = out;
+    const auto* const start = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* in = start;
     const uchar* const end = in + bytes.size();
     while (end - in >= 2) {
         const char16_t pair = t.pair(in[0], in[1]);
         if (pair != 0) {
-            *out++ = QChar(pair);
+            *out++ = pair;
             in += 2;
         } else {
-            *out++ = QChar(t.single[*in++]);
+            *out++ = t.single[*in++];
         }
     }
-    if (in != end)
-        *out++ = QChar(t.single[*in]);
-    text.resize(out - text.constData());
-    return text;
+    if (in != end && !moreFollow)
+        *out++ = t.single[*in++];
+    return {in - start, out - outStart};
 }
 
 Encoded encode(QStringView text)

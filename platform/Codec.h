@@ -20,6 +20,18 @@ namespace Codec {
 
 QString decode(QByteArrayView bytes);
 
+// How far decodeInto got: the bytes it read and the characters it wrote.
+struct Progress {
+    qsizetype bytesRead = 0;
+    qsizetype charactersWritten = 0;
+};
+
+// Decodes bytes into out, which has room for one character per byte, as decode does. When
+// more bytes follow (moreFollow), a last byte that may start a pair with them is left
+// unread, so that decoding a text chunk by chunk gives the characters decoding it at once
+// gives.
+Progress decodeInto(QByteArrayView bytes, char16_t* out, bool moreFollow);
+
 struct Encoded {
     QByteArray bytes;
     // Index into the text of the first character that cannot be encoded, or -1.

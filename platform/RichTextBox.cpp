@@ -2,6 +2,7 @@
 
 #include "platform/DataObject.h"
 #include "platform/InputState.h"
+#include "platform/Parallel.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "platform/textview/LineBreaks.h"
@@ -10,6 +11,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -128,10 +130,19 @@ void RichTextBox::Span(const QString& characterSet, bool forward, bool negate)
 
 bool RichTextBox::LoadFile(const QString& path, QString* error)
 {
-    QString text;
-    if (!TextFile::read(path, &text, error))
+    std::vector<QString> decoded;
+    if (!TextFile::read(path, &decoded, error))
         return false;
-    load(LineBreaks::toCrLf(text));
+    // Each piece ends in a line feed, so the pieces take CR LF breaks one by one, each with
+    // its blocks and their lines, on a thread of its own.
+    std::vector<TextBlocks::Piece> pieces(decoded.size());
+    const qsizetype blockSize = buffer().blockSize();
+    Parallel::runAtOnce(qsizetype(decoded.size()), [&](qsizetype piece) {
+        QString& text = decoded[size_t(piece)];
+        pieces[size_t(piece)] =
+            TextBlocks::Piece(LineBreaks::toCrLf(std::exchange(text, {})), blockSize);
+    });
+    load(std::move(pieces));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 // Whole-file reading and writing of code page 932 text. Only regular files are read, so
 // a FIFO or a device can never make the program hang. Writes replace the file atomically:
@@ -9,6 +10,9 @@
 namespace TextFile {
 
 bool read(const QString& path, QString* text, QString* error);
+// The same, the text decoded on all the cores in pieces, each but the last ending in a line
+// feed (ParallelCodec), from one read that found the file unchanged throughout.
+bool read(const QString& path, std::vector<QString>* pieces, QString* error);
 bool write(const QString& path, const QString& text, QString* error);
 
 } // namespace TextFile

@@ -28,6 +28,13 @@ qsizetype TextBlock::breaksUpTo(qsizetype position) const
     return std::upper_bound(m_breakEnds.begin(), m_breakEnds.end(), position) - m_breakEnds.begin();
 }
 
+void TextBlock::shareFrom(QString storage, qsizetype offset)
+{
+    Q_ASSERT(QStringView(storage).sliced(offset, m_length) == characters());
+    m_text = std::move(storage);
+    m_offset = offset;
+}
+
 // The breaks that touched the replaced characters, or stood around an insertion, end in
 // (position, position + length + 1]; they go, and the pairs among the new characters and
 // their two neighbours come in their place. The breaks after them move with the characters.

@@ -27,6 +27,9 @@ public:
     // How many breaks end at or before position.
     qsizetype breaksUpTo(qsizetype position) const;
 
+    // Takes its characters from storage, from offset on, where the same characters stand.
+    void shareFrom(QString storage, qsizetype offset);
+
     // Replaces length characters at position with the given ones, in storage of the
     // block's own, and follows with the index of breaks.
     void replace(qsizetype position, qsizetype length, QStringView with);

@@ -9,12 +9,30 @@ TextBlocks::TextBlocks(qsizetype blockSize) : m_blockSize(blockSize)
     load(QString());
 }
 
+TextBlocks::Piece::Piece(QString characters, qsizetype blockSize)
+    : m_blocks(cut(characters, blockSize))
+{
+}
+
+std::vector<TextBlocks::Piece> TextBlocks::asOnePiece(QString text, qsizetype blockSize)
+{
+    std::vector<Piece> pieces;
+    pieces.emplace_back(std::move(text), blockSize);
+    return pieces;
+}
+
 void TextBlocks::load(QString text)
 {
+    load(asOnePiece(std::move(text), m_blockSize));
+}
+
+void TextBlocks::load(std::vector<Piece> pieces)
+{
+    std::vector<TextBlock> blocks = joinShortBlocks(std::move(pieces));
     m_blocks.clear();
     m_starts = BlockStarts();
     m_found = {};
-    replaceBlocks({0, -1}, cut(text));
+    replaceBlocks({0, -1}, std::move(blocks));
 }
 
 qsizetype TextBlocks::size() const
@@ -38,14 +56,28 @@ QString TextBlocks::mid(qsizetype position, qsizetype length) const
 
 QString TextBlocks::text() const
 {
+    if (!isOneString()) {
+        const QString whole = mid(0, size());
+        qsizetype offset = 0;
+        for (TextBlock& block : m_blocks) {
+            block.shareFrom(whole, offset);
+            offset += block.size();
+        }
+    }
+    return m_blocks.front().storage();
+}
+
+// Whether the blocks show one string whole, in order.
+bool TextBlocks::isOneString() const
+{
     const QString& first = m_blocks.front().storage();
     qsizetype shared = 0; // the characters of first that the blocks show in order
     for (const TextBlock& block : m_blocks) {
         if (block.storage().constData() != first.constData() || block.offset() != shared)
-            return mid(0, size());
+            return false;
         shared += block.size();
     }
-    return shared == first.size() ? first : mid(0, size());
+    return shared == first.size();
 }
 
 qsizetype TextBlocks::lineCount() const
@@ -102,7 +134,7 @@ void TextBlocks::rebuild(Range range, qsizetype position, qsizetype end, QString
     appendRange(&rebuilt, rangeStart, position);
     rebuilt.append(with);
     appendRange(&rebuilt, end, rangeEnd);
-    std::vector<TextBlock> pieces = cut(rebuilt);
+    std::vector<TextBlock> pieces = cut(rebuilt, m_blockSize);
     qsizetype breaksAfter = 0;
     for (const TextBlock& piece : pieces)
         breaksAfter += piece.breakCount();
@@ -190,13 +222,13 @@ TextBlocks::Range TextBlocks::rangeToRebuild(qsizetype position, qsizetype end,
 // Pieces of text, shared rather than copied, of the planned size but for the last one,
 // which takes up to twice that; no cut parts a CR from its LF. An empty text is one empty
 // piece.
-std::vector<TextBlock> TextBlocks::cut(const QString& text) const
+std::vector<TextBlock> TextBlocks::cut(const QString& text, qsizetype blockSize)
 {
     std::vector<TextBlock> pieces;
-    pieces.reserve(size_t(text.size() / m_blockSize + 1));
+    pieces.reserve(size_t(text.size() / blockSize + 1));
     qsizetype from = 0;
-    while (text.size() - from > maximumSize()) {
-        qsizetype to = from + m_blockSize;
+    while (text.size() - from > 2 * blockSize) {
+        qsizetype to = from + blockSize;
         if (text.at(to - 1) == u'\r' && text.at(to) == u'\n')
             ++to;
         pieces.emplace_back(text, from, to - from);
@@ -204,6 +236,31 @@ std::vector<TextBlock> TextBlocks::cut(const QString& text) const
     }
     pieces.emplace_back(text, from, text.size() - from);
     return pieces;
+}
+
+// The blocks of the pieces in order, where a block too short for the planned size (a whole
+// short piece) is put together with its neighbour and cut anew. An empty text is one empty
+// block.
+std::vector<TextBlock> TextBlocks::joinShortBlocks(std::vector<Piece> pieces) const
+{
+    std::vector<TextBlock> blocks;
+    for (Piece& piece : pieces) {
+        for (TextBlock& block : piece.m_blocks) {
+            if (blocks.empty() ||
+                (blocks.back().size() >= minimumSize() && block.size() >= minimumSize())) {
+                blocks.push_back(std::move(block));
+                continue;
+            }
+            QString joined = blocks.back().characters().toString();
+            joined.append(block.characters());
+            blocks.pop_back();
+            for (TextBlock& part : cut(joined, m_blockSize))
+                blocks.push_back(std::move(part));
+        }
+    }
+    if (blocks.empty())
+        blocks.emplace_back(QString(), 0, 0);
+    return blocks;
 }
 
 // The blocks of range give way to pieces, which start where the range started.
