@@ -1,7 +1,5 @@
 #include "platform/FileContents.h"
 
-#include "platform/ParallelCodec.h"
-
 #include <cerrno>
 #include <unistd.h>
 
@@ -55,12 +53,13 @@ bool FileContents::unchanged() const
 
 namespace FileContentsReading {
 
-std::optional<std::vector<QString>> decodeUnchanged(int descriptor)
+std::optional<std::vector<ParallelCodec::LinePiece>> decodeUnchanged(int descriptor)
 {
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const FileContents contents(descriptor);
         try {
-            std::vector<QString> pieces = ParallelCodec::decodeInPieces(contents);
+            std::vector<ParallelCodec::LinePiece> pieces =
+                ParallelCodec::decodeLinesInPieces(contents);
             if (contents.unchanged())
                 return pieces;
         } catch (const ByteSource::ReadError& failure) {

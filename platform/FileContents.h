@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ByteSource.h"
+#include "platform/ParallelCodec.h"
 
 #include <QString>
 #include <optional>
@@ -33,9 +34,9 @@ private:
 
 namespace FileContentsReading {
 
-// The open regular file decoded in pieces (ParallelCodec::decodeInPieces) by a read that
+// The open regular file decoded in pieces (ParallelCodec::decodeLinesInPieces) by a read that
 // found the file the same from its start to its end; nothing when the file changed during
 // each of a few reads. Throws ByteSource::ReadError, or std::bad_alloc.
-std::optional<std::vector<QString>> decodeUnchanged(int descriptor);
+std::optional<std::vector<ParallelCodec::LinePiece>> decodeUnchanged(int descriptor);
 
 } // namespace FileContentsReading

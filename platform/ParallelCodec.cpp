@@ -1,6 +1,7 @@
 #include "platform/ParallelCodec.h"
 
 #include "platform/Codec.h"
+#include "platform/HugePages.h"
 
 #include <algorithm>
 #include <cstring>
@@ -54,12 +55,14 @@ std::vector<Range> pieceRanges(const ByteSource& source, const Plan& plan)
     return cut(source.size(), plan, [&source](qint64 from) { return afterLineFeed(source, from); });
 }
 
-QString decodeRange(const ByteSource& source, Range range)
+LinePiece decodeLinesOf(const ByteSource& source, Range range)
 {
-    // At most one character per byte; what stays unused is given back at the end.
-    QString text(range.end - range.start, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    // A chunk, after the byte the chunk before left when it ended in a possible lead byte.
+    // At most two characters per byte (a lone LF becomes CR LF); what stays unused is given
+    // back at the end.
+    QString text(2 * (range.end - range.start), Qt::Uninitialized);
+    Codec::LineText decoded{reinterpret_cast<char16_t*>(text.data()), 0, {}};
+    HugePages::request(decoded.characters, text.size() * qsizetype(sizeof(char16_t)));
+    // A chunk, after the byte the chunk before left for it.
     std::vector<char> bytes(size_t(std::min(kChunk, range.end - range.start) + 1));
     qsizetype carried = 0;
     for (qint64 offset = range.start; offset < range.end;) {
@@ -67,16 +70,25 @@ QString decodeRange(const ByteSource& source, Range range)
         source.read(offset, bytes.data() + carried, length);
         offset += length;
         const qsizetype available = carried + length;
-        const Codec::Progress progress =
-            Codec::decodeInto(QByteArrayView(bytes.data(), available), out, offset < range.end);
-        out += progress.charactersWritten;
-        carried = available - progress.bytesRead;
+        const qsizetype read = Codec::decodeLines(QByteArrayView(bytes.data(), available),
+                                                  offset < range.end, &decoded);
+        carried = available - read;
         if (carried > 0)
             bytes[0] = bytes[size_t(available - 1)];
     }
-    text.resize(out - reinterpret_cast<const char16_t*>(text.constData()));
+    text.resize(decoded.size);
     text.squeeze();
-    return text;
+    return {std::move(text), std::move(decoded.breakEnds)};
+}
+
+std::vector<LinePiece> decodeLinesInPieces(const ByteSource& source, const Plan& plan)
+{
+    const std::vector<Range> ranges = pieceRanges(source, plan);
+    std::vector<LinePiece> pieces(ranges.size());
+    Parallel::runAtOnce(qsizetype(ranges.size()), [&](qsizetype piece) {
+        pieces[size_t(piece)] = decodeLinesOf(source, ranges[size_t(piece)]);
+    });
+    return pieces;
 }
 
 Encoded encode(QStringView text, const Plan& plan)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ByteSource.h"
+#include "platform/Codec.h"
 #include "platform/Parallel.h"
 
 #include <QByteArray>
@@ -30,20 +31,19 @@ struct Range {
 // The pieces of the source, in order, each but the last ending in a line feed; an empty
 // source is one empty piece.
 std::vector<Range> pieceRanges(const ByteSource& source, const Plan& plan);
-// Reads the range chunk by chunk and decodes it.
-QString decodeRange(const ByteSource& source, Range range);
+// A decoded piece of a text view's text: its line breaks CR LF, and where they end.
+struct LinePiece {
+    QString text;
+    std::vector<qsizetype> breakEnds;
+};
 
-// The source decoded, piece by piece, on a thread each. Throws what reading the source
-// throws, or std::bad_alloc.
-inline std::vector<QString> decodeInPieces(const ByteSource& source, const Plan& plan = {})
-{
-    const std::vector<Range> ranges = pieceRanges(source, plan);
-    std::vector<QString> pieces(ranges.size());
-    Parallel::runAtOnce(qsizetype(ranges.size()), [&](qsizetype piece) {
-        pieces[size_t(piece)] = decodeRange(source, ranges[size_t(piece)]);
-    });
-    return pieces;
-}
+// Reads the range chunk by chunk and decodes it for a text view (Codec::decodeLines).
+LinePiece decodeLinesOf(const ByteSource& source, Range range);
+
+// The source decoded for a text view, piece by piece, on a thread each; each piece ends in
+// a line break but the last, so that put together they are the text decoded whole. Throws
+// what reading the source throws, or std::bad_alloc.
+std::vector<LinePiece> decodeLinesInPieces(const ByteSource& source, const Plan& plan = {});
 
 struct Encoded {
     // The bytes of the text in order.

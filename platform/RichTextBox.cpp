@@ -3,6 +3,7 @@
 #include "platform/DataObject.h"
 #include "platform/InputState.h"
 #include "platform/Parallel.h"
+#include "platform/ParallelCodec.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "platform/textview/LineBreaks.h"
@@ -130,17 +131,16 @@ void RichTextBox::Span(const QString& characterSet, bool forward, bool negate)
 
 bool RichTextBox::LoadFile(const QString& path, QString* error)
 {
-    std::vector<QString> decoded;
+    std::vector<ParallelCodec::LinePiece> decoded;
     if (!TextFile::read(path, &decoded, error))
         return false;
-    // Each piece ends in a line feed, so the pieces take CR LF breaks one by one, each with
-    // its blocks and their lines, on a thread of its own.
     std::vector<TextBlocks::Piece> pieces(decoded.size());
     const qsizetype blockSize = buffer().blockSize();
     Parallel::runAtOnce(qsizetype(decoded.size()), [&](qsizetype piece) {
-        QString& text = decoded[size_t(piece)];
+        ParallelCodec::LinePiece& lines = decoded[size_t(piece)];
         pieces[size_t(piece)] =
-            TextBlocks::Piece(LineBreaks::toCrLf(std::exchange(text, {})), blockSize);
+            TextBlocks::Piece(std::exchange(lines.text, {}), lines.breakEnds, blockSize);
+        lines.breakEnds = {};
     });
     load(std::move(pieces));
     return true;

@@ -87,13 +87,13 @@ bool read(const QString& path, QString* text, QString* error)
     return true;
 }
 
-bool read(const QString& path, std::vector<QString>* pieces, QString* error)
+bool read(const QString& path, std::vector<ParallelCodec::LinePiece>* pieces, QString* error)
 {
     QFile file(path);
     if (!openRegularFile(path, &file, error))
         return false;
     try {
-        std::optional<std::vector<QString>> decoded =
+        std::optional<std::vector<ParallelCodec::LinePiece>> decoded =
             FileContentsReading::decodeUnchanged(file.handle());
         if (!decoded) {
             report(error, readFailure(path, u"読み込むあいだにファイルが書き換えられました。"_s));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ParallelCodec.h"
+
 #include <QString>
 #include <vector>
 
@@ -10,9 +12,10 @@
 namespace TextFile {
 
 bool read(const QString& path, QString* text, QString* error);
-// The same, the text decoded on all the cores in pieces, each but the last ending in a line
-// feed (ParallelCodec), from one read that found the file unchanged throughout.
-bool read(const QString& path, std::vector<QString>* pieces, QString* error);
+// The same for a text view, decoded on all the cores in pieces whose line breaks are CR LF
+// (ParallelCodec::decodeLinesInPieces), from one read that found the file unchanged
+// throughout.
+bool read(const QString& path, std::vector<ParallelCodec::LinePiece>* pieces, QString* error);
 bool write(const QString& path, const QString& text, QString* error);
 
 } // namespace TextFile

@@ -13,6 +13,8 @@ public:
     // The characters [offset, offset + length) of text, shared; their line breaks are
     // indexed in one pass.
     TextBlock(QString text, qsizetype offset, qsizetype length);
+    // The same with the breaks known already: where each ends, relative to offset.
+    TextBlock(QString text, qsizetype offset, qsizetype length, std::vector<qint32> breakEnds);
 
     qsizetype size() const { return m_length; }
     QStringView characters() const { return QStringView(m_text).sliced(m_offset, m_length); }

@@ -1,5 +1,7 @@
 #include "platform/textview/TextBlocks.h"
 
+#include "platform/HugePages.h"
+
 #include <algorithm>
 
 TextBlocks::TextBlocks(qsizetype blockSize) : m_blockSize(blockSize)
@@ -12,6 +14,24 @@ TextBlocks::TextBlocks(qsizetype blockSize) : m_blockSize(blockSize)
 TextBlocks::Piece::Piece(QString characters, qsizetype blockSize)
     : m_blocks(cut(characters, blockSize))
 {
+}
+
+// A break belongs to the block that holds its LF, which is the one its end follows.
+TextBlocks::Piece::Piece(QString characters, std::span<const qsizetype> breakEnds,
+                         qsizetype blockSize)
+{
+    const std::vector<BlockRange> ranges = blockRanges(characters, blockSize);
+    m_blocks.reserve(ranges.size());
+    auto end = breakEnds.begin();
+    for (const BlockRange range : ranges) {
+        const auto first = end;
+        end = std::upper_bound(first, breakEnds.end(), range.end);
+        std::vector<qint32> ends;
+        ends.reserve(size_t(end - first));
+        for (auto breakEnd = first; breakEnd != end; ++breakEnd)
+            ends.push_back(qint32(*breakEnd - range.start));
+        m_blocks.emplace_back(characters, range.start, range.end - range.start, std::move(ends));
+    }
 }
 
 std::vector<TextBlocks::Piece> TextBlocks::asOnePiece(QString text, qsizetype blockSize)
@@ -50,6 +70,7 @@ QString TextBlocks::mid(qsizetype position, qsizetype length) const
 {
     QString result;
     result.reserve(length);
+    HugePages::request(result.data(), length * qsizetype(sizeof(QChar)));
     appendRange(&result, position, position + length);
     return result;
 }
@@ -219,23 +240,31 @@ TextBlocks::Range TextBlocks::rangeToRebuild(qsizetype position, qsizetype end,
     }
 }
 
-// Pieces of text, shared rather than copied, of the planned size but for the last one,
-// which takes up to twice that; no cut parts a CR from its LF. An empty text is one empty
-// piece.
-std::vector<TextBlock> TextBlocks::cut(const QString& text, qsizetype blockSize)
+// Ranges of the planned size but for the last one, which takes up to twice that; no cut
+// parts a CR from its LF. An empty text is one empty range.
+std::vector<TextBlocks::BlockRange> TextBlocks::blockRanges(QStringView text, qsizetype blockSize)
 {
-    std::vector<TextBlock> pieces;
-    pieces.reserve(size_t(text.size() / blockSize + 1));
+    std::vector<BlockRange> ranges;
+    ranges.reserve(size_t(text.size() / blockSize + 1));
     qsizetype from = 0;
     while (text.size() - from > 2 * blockSize) {
         qsizetype to = from + blockSize;
-        if (text.at(to - 1) == u'\r' && text.at(to) == u'\n')
+        if (text[to - 1] == u'\r' && text[to] == u'\n')
             ++to;
-        pieces.emplace_back(text, from, to - from);
+        ranges.push_back({from, to});
         from = to;
     }
-    pieces.emplace_back(text, from, text.size() - from);
-    return pieces;
+    ranges.push_back({from, text.size()});
+    return ranges;
+}
+
+// Blocks of text, shared rather than copied, in the ranges of blockRanges.
+std::vector<TextBlock> TextBlocks::cut(const QString& text, qsizetype blockSize)
+{
+    std::vector<TextBlock> blocks;
+    for (const BlockRange range : blockRanges(text, blockSize))
+        blocks.emplace_back(text, range.start, range.end - range.start);
+    return blocks;
 }
 
 // The blocks of the pieces in order, where a block too short for the planned size (a whole

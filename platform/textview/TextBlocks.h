@@ -4,6 +4,7 @@
 #include "platform/textview/TextBlock.h"
 
 #include <QString>
+#include <span>
 #include <vector>
 
 // A text in blocks of about a planned size, with the line breaks indexed block by block.
@@ -28,6 +29,8 @@ public:
     public:
         Piece() = default;
         Piece(QString characters, qsizetype blockSize);
+        // The same with the breaks known already: where each CR LF ends, in order.
+        Piece(QString characters, std::span<const qsizetype> breakEnds, qsizetype blockSize);
 
     private:
         friend class TextBlocks;
@@ -85,6 +88,12 @@ private:
 
     Range rangeToRebuild(qsizetype position, qsizetype end, QStringView with) const;
     void rebuild(Range range, qsizetype position, qsizetype end, QStringView with);
+    // The ranges [start, end) of the blocks text is cut into.
+    struct BlockRange {
+        qsizetype start;
+        qsizetype end;
+    };
+    static std::vector<BlockRange> blockRanges(QStringView text, qsizetype blockSize);
     static std::vector<TextBlock> cut(const QString& text, qsizetype blockSize);
     void replaceBlocks(Range range, std::vector<TextBlock> with);
 
