@@ -4,6 +4,7 @@
 #include "bench/EditorOpen.h"
 #include "bench/FileBench.h"
 #include "bench/LongLineBench.h"
+#include "bench/ParallelFileBench.h"
 #include "bench/ReplaceAllBench.h"
 #include "bench/ReplaceDialogBench.h"
 #include "bench/SendLineBench.h"
@@ -29,6 +30,23 @@ constexpr Entry entries[] = {
     {u"file", &save50MB},
     {u"file", &findLastLine50MB},
     {u"file", &openPeakMemory50MB},
+    {u"cores", &openOnCores<50, 1>},
+    {u"cores", &openOnCores<50, 2>},
+    {u"cores", &openOnCores<50, 4>},
+    {u"cores", &openOnCores<50, 0>},
+    {u"cores", &openOnCores<500, 1>},
+    {u"cores", &openOnCores<500, 2>},
+    {u"cores", &openOnCores<500, 4>},
+    {u"cores", &openOnCores<500, 0>},
+    {u"cores", &saveOnCores<50, 1>},
+    {u"cores", &saveOnCores<50, 2>},
+    {u"cores", &saveOnCores<50, 4>},
+    {u"cores", &saveOnCores<50, 0>},
+    {u"cores", &saveOnCores<500, 1>},
+    {u"cores", &saveOnCores<500, 2>},
+    {u"cores", &saveOnCores<500, 4>},
+    {u"cores", &saveOnCores<500, 0>},
+    {u"cores", &openPeakMemoryAgainstText50MB},
     {u"replace", &replaceAllMechanical},
     {u"replace", &replaceAllGuarded},
     {u"replace", &replaceAllGuardedScaling},

@@ -1,9 +1,13 @@
 // Code page 932 decoding then encoding. Every input decodes, and its text encodes to bytes
 // that decode to the same text. Where several codes decode to one character (the NEC and
 // IBM duplicates), encoding writes the one Windows prefers, so the bytes themselves come
-// back only when the input holds none of the other codes.
+// back only when the input holds none of the other codes. Decoding and encoding in pieces
+// on several threads (ParallelCodec) give what the one-thread codec gives: the input's
+// first byte chooses how many pieces.
 #include "fuzz/Failure.h"
 #include "platform/Codec.h"
+#include "platform/ParallelCodec.h"
+#include "platform/textview/LineBreaks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -53,12 +57,55 @@ bool holdsDuplicate(const QByteArray& bytes)
     return false;
 }
 
+// The decoded pieces put together, with their breaks checked against the text's own.
+QString joinedText(const std::vector<ParallelCodec::LinePiece>& pieces, const QByteArray& bytes)
+{
+    QString text;
+    for (const ParallelCodec::LinePiece& piece : pieces) {
+        qsizetype breaks = 0;
+        for (qsizetype lf = piece.text.indexOf(u"\r\n"); lf >= 0;
+             lf = piece.text.indexOf(u"\r\n", lf + 1)) {
+            if (breaks >= qsizetype(piece.breakEnds.size()) || piece.breakEnds[breaks] != lf + 2)
+                fail(u"bytes %1: a piece's breaks are not where its CR LF pairs end"_s.arg(
+                    hex(bytes)));
+            ++breaks;
+        }
+        if (breaks != qsizetype(piece.breakEnds.size()))
+            fail(u"bytes %1: a piece has more breaks than CR LF pairs"_s.arg(hex(bytes)));
+        text += piece.text;
+    }
+    return text;
+}
+
+void compareWithPieces(const QByteArray& bytes, const QString& text)
+{
+    const ParallelCodec::Plan plan{1 + (bytes.isEmpty() ? 0 : uchar(bytes[0]) % 8), 1};
+    const QString oneThread = LineBreaks::toCrLf(text);
+    const QString parallel =
+        joinedText(ParallelCodec::decodeLinesInPieces(MemoryBytes(bytes), plan), bytes);
+    if (parallel != oneThread) {
+        fail(u"bytes %1 decode in pieces to %2, whole to %3"_s.arg(hex(bytes), visible(parallel),
+                                                                   visible(oneThread)));
+    }
+    const Codec::Encoded whole = Codec::encode(oneThread);
+    const ParallelCodec::Encoded pieces = ParallelCodec::encode(oneThread, plan);
+    QByteArray encoded;
+    for (const QByteArray& piece : pieces.pieces)
+        encoded += piece;
+    if (pieces.failedAt != whole.failedAt || encoded != whole.bytes) {
+        fail(u"%1 encodes in pieces to %2 (failing at %3), whole to %4 (failing at %5)"_s.arg(
+            visible(oneThread), hex(encoded), QString::number(pieces.failedAt), hex(whole.bytes),
+            QString::number(whole.failedAt)));
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const QString text = Codec::decode(bytes);
+    compareWithPieces(bytes, text);
     const Codec::Encoded encoded = Codec::encode(text);
     if (!encoded.ok()) {
         fail(u"bytes %1 decode to %2, whose character %3 does not encode"_s.arg(

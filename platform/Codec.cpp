@@ -217,29 +217,65 @@ const Tables& tables()
     return instance;
 }
 
+// The decoding loop, with what a line break becomes left to breakLine(byte, next): it
+// returns whether it took the next byte too.
+template <typename BreakLine>
+const uchar* decodeBytes(const uchar* in, const uchar* end, bool moreFollow, char16_t*& out,
+                         const BreakLine& breakLine)
+{
+    const Tables& t = tables();
+    while (end - in >= 2) {
+        const char16_t pair = t.pair(in[0], in[1]);
+        if (pair != 0) {
+            *out++ = pair;
+            in += 2;
+        } else if (*in == '\r' || *in == '\n') {
+            in += breakLine(in[0], in[1]) ? 2 : 1;
+        } else {
+            *out++ = t.single[*in++];
+        }
+    }
+    if (in != end && !moreFollow) {
+        if (*in == '\r' || *in == '\n')
+            breakLine(*in, 0);
+        else
+            *out++ = t.single[*in];
+        ++in;
+    }
+    return in;
+}
+
 } // namespace
 
 QString decode(QByteArrayView bytes)
 {
-    const Tables& t = tables();
     // At most one character per byte.
     QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
+    char16_t* const start = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = start;
     const auto* in = reinterpret_cast<const uchar*>(bytes.data());
-    const uchar* const end = in + bytes.size();
-    while (end - in >= 2) {
-        const char16_t pair = t.pair(in[0], in[1]);
-        if (pair != 0) {
-            *out++ = QChar(pair);
-            in += 2;
-        } else {
-            *out++ = QChar(t.single[*in++]);
-        }
-    }
-    if (in != end)
-        *out++ = QChar(t.single[*in]);
-    text.resize(out - text.constData());
+    decodeBytes(in, in + bytes.size(), false, out, [&out](uchar byte, uchar) {
+        *out++ = byte;
+        return false;
+    });
+    text.resize(out - start);
     return text;
+}
+
+qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineText* text)
+{
+    char16_t* const start = text->characters;
+    char16_t* out = start + text->size;
+    const auto* in = reinterpret_cast<const uchar*>(bytes.data());
+    const uchar* const end = decodeBytes(in, in + bytes.size(), moreFollow, out,
+                                         [&out, start, text](uchar byte, uchar next) {
+                                             *out++ = u'\r';
+                                             *out++ = u'\n';
+                                             text->breakEnds.push_back(out - start);
+                                             return byte == '\r' && next == '\n';
+                                         });
+    text->size = out - start;
+    return end - in;
 }
 
 Encoded encode(QStringView text)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 // Code page 932 (Shift_JIS as Windows converts it): the one encoding of every file.
 //
@@ -19,6 +20,21 @@
 namespace Codec {
 
 QString decode(QByteArrayView bytes);
+
+// The text of a text view, decoded chunk by chunk: what decode gives, but with every line
+// break (CR LF, a lone CR, a lone LF) as CR LF, and the index of its lines taken on the way.
+struct LineText {
+    // Room for two characters per byte still to decode.
+    char16_t* characters = nullptr;
+    qsizetype size = 0;
+    // Where each line break ends, just after its LF.
+    std::vector<qsizetype> breakEnds;
+};
+
+// Decodes bytes onto the end of text and returns how many it read: all, but where more
+// bytes follow (moreFollow), a last byte that may begin a pair or a CR LF with them is left
+// for the next call.
+qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineText* text);
 
 struct Encoded {
     QByteArray bytes;

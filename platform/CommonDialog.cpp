@@ -10,14 +10,14 @@ CommonDialog::CommonDialog(QWidget* owner) : m_owner(owner) {}
 
 void CommonDialog::ShowOpen()
 {
-    FileName = Desktop::current().fileDialog(m_owner, Desktop::FileDialogKind::Open,
-                                             DialogTitle, qtFilter());
+    FileName = Desktop::current().fileDialog(m_owner, Desktop::FileDialogKind::Open, DialogTitle,
+                                             qtFilter());
 }
 
 void CommonDialog::ShowSave()
 {
-    FileName = Desktop::current().fileDialog(m_owner, Desktop::FileDialogKind::Save,
-                                             DialogTitle, qtFilter());
+    FileName = Desktop::current().fileDialog(m_owner, Desktop::FileDialogKind::Save, DialogTitle,
+                                             qtFilter());
 }
 
 QString CommonDialog::qtFilter() const

@@ -2,7 +2,6 @@
 
 #include <QPixmap>
 #include <QString>
-
 #include <optional>
 
 // A picture loaded from a JPEG, BMP or GIF file, with the path it came from.

@@ -3,6 +3,8 @@
 #include "platform/DataObject.h"
 #include "platform/InputState.h"
 #include "platform/MemoryGuard.h"
+#include "platform/Parallel.h"
+#include "platform/ParallelCodec.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
 #include "platform/textview/LineBreaks.h"
@@ -12,6 +14,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -138,10 +141,21 @@ void RichTextBox::Span(const QString& characterSet, bool forward, bool negate)
 
 bool RichTextBox::LoadFile(const QString& path, QString* error)
 {
-    QString text;
-    if (!TextFile::read(path, &text, error))
+    std::vector<ParallelCodec::LinePiece> decoded;
+    if (!TextFile::read(path, &decoded, error))
         return false;
-    if (MemoryGuard::attempt([&] { load(LineBreaks::toCrLf(text)); }))
+    const bool loaded = MemoryGuard::attempt([&] {
+        std::vector<TextBlocks::Piece> pieces(decoded.size());
+        const qsizetype blockSize = buffer().blockSize();
+        Parallel::runAtOnce(qsizetype(decoded.size()), [&](qsizetype piece) {
+            ParallelCodec::LinePiece& lines = decoded[size_t(piece)];
+            pieces[size_t(piece)] =
+                TextBlocks::Piece(std::exchange(lines.text, {}), lines.breakEnds, blockSize);
+            lines.breakEnds = {};
+        });
+        load(std::move(pieces));
+    });
+    if (loaded)
         return true;
     // A load that ran out of memory may have got halfway: the box is left empty.
     load(QString());

@@ -1,7 +1,9 @@
 #include "platform/TextFile.h"
 
 #include "platform/Codec.h"
+#include "platform/FileContents.h"
 #include "platform/MemoryGuard.h"
+#include "platform/ParallelCodec.h"
 #include "platform/SystemError.h"
 #include "platform/WholeFile.h"
 
@@ -32,10 +34,16 @@ QString unencodableCharacter(const QString& text, qsizetype index)
                                                                                         hex);
 }
 
+// A file that changed during every one of a few reads.
+constexpr WholeFile::Error changedWhileRead = -2;
+
 QString reasonFor(WholeFile::Error error)
 {
-    return error == WholeFile::notRegularFile ? u"通常のファイルではありません。"_s
-                                              : SystemError::reason(error);
+    if (error == WholeFile::notRegularFile)
+        return u"通常のファイルではありません。"_s;
+    if (error == changedWhileRead)
+        return u"読み込むあいだにファイルが書き換えられました。"_s;
+    return SystemError::reason(error);
 }
 
 } // namespace
@@ -70,15 +78,43 @@ bool read(const QString& path, QString* text, QString* error)
     return true;
 }
 
+bool read(const QString& path, std::vector<ParallelCodec::LinePiece>* pieces, QString* error)
+{
+    WholeFile::Error failure = 0;
+    const bool done = MemoryGuard::attempt([&] {
+        failure = WholeFile::readThrough(path, [pieces](int descriptor) -> WholeFile::Error {
+            try {
+                std::optional<std::vector<ParallelCodec::LinePiece>> decoded =
+                    FileContentsReading::decodeUnchanged(descriptor);
+                if (!decoded)
+                    return changedWhileRead;
+                *pieces = std::move(*decoded);
+                return 0;
+            } catch (const ByteSource::ReadError& readError) {
+                return readError.number;
+            }
+        });
+    });
+    if (!done) {
+        report(error, readFailure(path, MemoryGuard::outOfMemoryReason()));
+        return false;
+    }
+    if (failure) {
+        report(error, readFailure(path, reasonFor(failure)));
+        return false;
+    }
+    return true;
+}
+
 bool write(const QString& path, const QString& text, QString* error)
 {
     WholeFile::Error failure = 0;
     qsizetype unencodable = -1;
     const bool done = MemoryGuard::attempt([&] {
-        const Codec::Encoded encoded = Codec::encode(text);
+        const ParallelCodec::Encoded encoded = ParallelCodec::encode(text);
         unencodable = encoded.failedAt;
         if (encoded.ok())
-            failure = WholeFile::replace(path, encoded.bytes);
+            failure = WholeFile::replace(path, encoded.pieces);
     });
     if (!done) {
         report(error, writeFailure(path, MemoryGuard::outOfMemoryReason()));

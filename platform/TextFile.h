@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/ParallelCodec.h"
+
 #include <QString>
+#include <vector>
 
 // Whole-file reading and writing of code page 932 text. Only regular files are read, so
 // a FIFO or a device can never make the program hang. Writes replace the file's content
@@ -11,6 +14,10 @@
 namespace TextFile {
 
 bool read(const QString& path, QString* text, QString* error);
+// The same for a text view, decoded on all the cores in pieces whose line breaks are CR LF
+// (ParallelCodec::decodeLinesInPieces), from one read that found the file unchanged
+// throughout.
+bool read(const QString& path, std::vector<ParallelCodec::LinePiece>* pieces, QString* error);
 // The messages for a file that could not be read or written: the path and the reason.
 QString readFailure(const QString& path, const QString& reason);
 QString writeFailure(const QString& path, const QString& reason);

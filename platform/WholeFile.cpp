@@ -38,19 +38,29 @@ private:
     int m_fd;
 };
 
-Error writeAll(int fd, const QByteArray& bytes)
+qsizetype sizeOf(const Pieces& pieces)
 {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
+    qsizetype size = 0;
+    for (const QByteArray& piece : pieces)
+        size += piece.size();
+    return size;
+}
+
+Error writeAll(int fd, const Pieces& pieces)
+{
+    for (const QByteArray& piece : pieces) {
+        const char* data = piece.constData();
+        qsizetype left = piece.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd, data, size_t(left));
+            if (written < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            data += written;
+            left -= written;
         }
-        data += written;
-        left -= written;
     }
     return 0;
 }
@@ -86,19 +96,20 @@ mode_t newFileMode()
 
 // Writes over the existing file in place: it keeps its inode, so every hard link, the
 // owner, the group and the mode stay as they were.
-Error overwrite(const QByteArray& path, const struct stat& old, const QByteArray& bytes)
+Error overwrite(const QByteArray& path, const struct stat& old, const Pieces& pieces)
 {
     Descriptor file(::open(path.constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (!file.valid())
         return errno;
-    if (S_ISREG(old.st_mode) && bytes.size() > old.st_size) {
-        const int reserved = ::posix_fallocate(file.get(), 0, off_t(bytes.size()));
+    const qsizetype size = sizeOf(pieces);
+    if (S_ISREG(old.st_mode) && size > old.st_size) {
+        const int reserved = ::posix_fallocate(file.get(), 0, off_t(size));
         if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
             return reserved;
     }
-    if (const Error error = writeAll(file.get(), bytes))
+    if (const Error error = writeAll(file.get(), pieces))
         return error;
-    if (S_ISREG(old.st_mode) && ::ftruncate(file.get(), off_t(bytes.size())) != 0)
+    if (S_ISREG(old.st_mode) && ::ftruncate(file.get(), off_t(size)) != 0)
         return errno;
     return syncAndClose(file);
 }
@@ -112,7 +123,7 @@ struct Attempt {
 
 // Writes a new file beside the old one with its owner, group and mode, and renames it
 // over the old one.
-Attempt replaceByRename(const QByteArray& path, const struct stat* old, const QByteArray& bytes)
+Attempt replaceByRename(const QByteArray& path, const struct stat* old, const Pieces& pieces)
 {
     const qsizetype slash = path.lastIndexOf('/');
     QByteArray temporary = folderOf(path) + '/' + '.' + path.mid(slash + 1) + ".XXXXXX";
@@ -131,7 +142,7 @@ Attempt replaceByRename(const QByteArray& path, const struct stat* old, const QB
         return fail(Outcome::NeedsOverwrite, 0);
     if (::fchmod(file.get(), old ? old->st_mode & 07777 : newFileMode()) != 0)
         return fail(Outcome::Failed, errno);
-    if (const Error error = writeAll(file.get(), bytes))
+    if (const Error error = writeAll(file.get(), pieces))
         return fail(Outcome::Failed, error);
     if (const Error error = syncAndClose(file))
         return fail(Outcome::Failed, error);
@@ -142,7 +153,7 @@ Attempt replaceByRename(const QByteArray& path, const struct stat* old, const QB
 
 } // namespace
 
-Error read(const QString& path, QByteArray* bytes)
+Error readThrough(const QString& path, const std::function<Error(int descriptor)>& use)
 {
     // Not blocking: opening a FIFO would otherwise wait for a writer.
     Descriptor file(
@@ -154,33 +165,43 @@ Error read(const QString& path, QByteArray* bytes)
         return errno;
     if (!S_ISREG(status.st_mode))
         return notRegularFile;
-    QByteArray content(qsizetype(status.st_size), Qt::Uninitialized);
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const ssize_t got =
-            ::read(file.get(), content.data() + done, size_t(content.size() - done));
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (got == 0)
-            break; // the file became shorter while it was read
-        done += got;
-    }
-    content.truncate(done);
-    *bytes = std::move(content);
-    return 0;
+    return use(file.get());
 }
 
-Error replace(const QString& path, const QByteArray& bytes)
+Error read(const QString& path, QByteArray* bytes)
+{
+    return readThrough(path, [bytes](int descriptor) -> Error {
+        struct stat status;
+        if (::fstat(descriptor, &status) != 0)
+            return errno;
+        QByteArray content(qsizetype(status.st_size), Qt::Uninitialized);
+        qsizetype done = 0;
+        while (done < content.size()) {
+            const ssize_t got =
+                ::read(descriptor, content.data() + done, size_t(content.size() - done));
+            if (got < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errno;
+            }
+            if (got == 0)
+                break; // the file became shorter while it was read
+            done += got;
+        }
+        content.truncate(done);
+        *bytes = std::move(content);
+        return 0;
+    });
+}
+
+Error replace(const QString& path, const Pieces& pieces)
 {
     const QByteArray target = followedLinks(QFile::encodeName(path));
     struct stat old;
     if (::stat(target.constData(), &old) != 0) {
         if (errno != ENOENT)
             return errno;
-        const Attempt attempt = replaceByRename(target, nullptr, bytes);
+        const Attempt attempt = replaceByRename(target, nullptr, pieces);
         return attempt.error;
     }
     if (S_ISDIR(old.st_mode))
@@ -189,10 +210,10 @@ Error replace(const QString& path, const QByteArray& bytes)
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return errno;
     if (!S_ISREG(old.st_mode) || old.st_nlink > 1)
-        return overwrite(target, old, bytes);
-    const Attempt attempt = replaceByRename(target, &old, bytes);
+        return overwrite(target, old, pieces);
+    const Attempt attempt = replaceByRename(target, &old, pieces);
     if (attempt.outcome == Outcome::NeedsOverwrite)
-        return overwrite(target, old, bytes);
+        return overwrite(target, old, pieces);
     return attempt.error;
 }
 

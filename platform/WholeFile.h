@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <vector>
 
 // Whole files as bytes, through the system's own calls, so that every failure comes with
 // its error number.
@@ -11,12 +13,18 @@ namespace WholeFile {
 using Error = int;
 constexpr Error notRegularFile = -1;
 
-// Reads the regular file at path. A FIFO or a device is refused without being read, so
-// it can never make the program hang. Throws std::bad_alloc when the bytes do not fit in
+// The bytes of a file, in order, in as many pieces as they were made in.
+using Pieces = std::vector<QByteArray>;
+
+// Opens the regular file at path for reading and hands its descriptor to use, whose error
+// it returns. A FIFO or a device is refused without being read, so it can never make the
+// program hang.
+Error readThrough(const QString& path, const std::function<Error(int descriptor)>& use);
+// Reads the regular file at path. Throws std::bad_alloc when the bytes do not fit in
 // memory.
 Error read(const QString& path, QByteArray* bytes);
 
-// Replaces the file's content with bytes, keeping what the file is: its owner, group and
+// Replaces the file's content with the pieces, keeping what the file is: its owner, group and
 // mode, and a symbolic link stays a link to the file it names. Where it can, it writes a
 // new file beside the old one and renames it over, so a failure leaves the old file whole.
 // A file with several hard links, or one whose owner or group a new file could not take
@@ -24,6 +32,6 @@ Error read(const QString& path, QByteArray* bytes);
 // made, is written over in place instead, so that it keeps every name and its owner; the
 // space is reserved first, so that a full disk is found before the old content is touched.
 // A new file gets the mode 0666 less the umask, as an editor's new files do.
-Error replace(const QString& path, const QByteArray& bytes);
+Error replace(const QString& path, const Pieces& pieces);
 
 } // namespace WholeFile

@@ -21,8 +21,7 @@ int WindowList::count() const
 QWidget* WindowList::at(int position) const
 {
     forgetDestroyed();
-    return position >= 0 && position < m_windows.size() ? m_windows.at(position).data()
-                                                         : nullptr;
+    return position >= 0 && position < m_windows.size() ? m_windows.at(position).data() : nullptr;
 }
 
 int WindowList::indexOf(const QWidget* window) const

@@ -23,9 +23,22 @@ TextBlock::TextBlock(QString text, qsizetype offset, qsizetype length)
     indexBreaks();
 }
 
+TextBlock::TextBlock(QString text, qsizetype offset, qsizetype length,
+                     std::vector<qint32> breakEnds)
+    : m_text(std::move(text)), m_offset(offset), m_length(length), m_breakEnds(std::move(breakEnds))
+{
+}
+
 qsizetype TextBlock::breaksUpTo(qsizetype position) const
 {
     return std::upper_bound(m_breakEnds.begin(), m_breakEnds.end(), position) - m_breakEnds.begin();
+}
+
+void TextBlock::shareFrom(QString storage, qsizetype offset)
+{
+    Q_ASSERT(QStringView(storage).sliced(offset, m_length) == characters());
+    m_text = std::move(storage);
+    m_offset = offset;
 }
 
 // The breaks that touched the replaced characters, or stood around an insertion, end in

@@ -13,6 +13,8 @@ public:
     // The characters [offset, offset + length) of text, shared; their line breaks are
     // indexed in one pass.
     TextBlock(QString text, qsizetype offset, qsizetype length);
+    // The same with the breaks known already: where each ends, relative to offset.
+    TextBlock(QString text, qsizetype offset, qsizetype length, std::vector<qint32> breakEnds);
 
     qsizetype size() const { return m_length; }
     QStringView characters() const { return QStringView(m_text).sliced(m_offset, m_length); }
@@ -26,6 +28,9 @@ public:
     qsizetype breakEnd(qsizetype index) const { return m_breakEnds[size_t(index)]; }
     // How many breaks end at or before position.
     qsizetype breaksUpTo(qsizetype position) const;
+
+    // Takes its characters from storage, from offset on, where the same characters stand.
+    void shareFrom(QString storage, qsizetype offset);
 
     // Replaces length characters at position with the given ones, in storage of the
     // block's own, and follows with the index of breaks.

@@ -1,5 +1,7 @@
 #include "platform/textview/TextBlocks.h"
 
+#include "platform/HugePages.h"
+
 #include <algorithm>
 
 TextBlocks::TextBlocks(qsizetype blockSize) : m_blockSize(blockSize)
@@ -9,12 +11,48 @@ TextBlocks::TextBlocks(qsizetype blockSize) : m_blockSize(blockSize)
     load(QString());
 }
 
+TextBlocks::Piece::Piece(QString characters, qsizetype blockSize)
+    : m_blocks(cut(characters, blockSize))
+{
+}
+
+// A break belongs to the block that holds its LF, which is the one its end follows.
+TextBlocks::Piece::Piece(QString characters, std::span<const qsizetype> breakEnds,
+                         qsizetype blockSize)
+{
+    const std::vector<BlockRange> ranges = blockRanges(characters, blockSize);
+    m_blocks.reserve(ranges.size());
+    auto end = breakEnds.begin();
+    for (const BlockRange range : ranges) {
+        const auto first = end;
+        end = std::upper_bound(first, breakEnds.end(), range.end);
+        std::vector<qint32> ends;
+        ends.reserve(size_t(end - first));
+        for (auto breakEnd = first; breakEnd != end; ++breakEnd)
+            ends.push_back(qint32(*breakEnd - range.start));
+        m_blocks.emplace_back(characters, range.start, range.end - range.start, std::move(ends));
+    }
+}
+
+std::vector<TextBlocks::Piece> TextBlocks::asOnePiece(QString text, qsizetype blockSize)
+{
+    std::vector<Piece> pieces;
+    pieces.emplace_back(std::move(text), blockSize);
+    return pieces;
+}
+
 void TextBlocks::load(QString text)
 {
+    load(asOnePiece(std::move(text), m_blockSize));
+}
+
+void TextBlocks::load(std::vector<Piece> pieces)
+{
+    std::vector<TextBlock> blocks = joinShortBlocks(std::move(pieces));
     m_blocks.clear();
     m_starts = BlockStarts();
     m_found = {};
-    replaceBlocks({0, -1}, cut(text));
+    replaceBlocks({0, -1}, std::move(blocks));
 }
 
 qsizetype TextBlocks::size() const
@@ -39,20 +77,35 @@ QString TextBlocks::copy(qsizetype position, qsizetype length) const
 {
     QString result;
     result.reserve(length);
+    HugePages::request(result.data(), length * qsizetype(sizeof(QChar)));
     appendRange(&result, position, position + length);
     return result;
 }
 
 QString TextBlocks::text() const
 {
+    if (!isOneString()) {
+        const QString whole = copy(0, size());
+        qsizetype offset = 0;
+        for (TextBlock& block : m_blocks) {
+            block.shareFrom(whole, offset);
+            offset += block.size();
+        }
+    }
+    return m_blocks.front().storage();
+}
+
+// Whether the blocks show one string whole, in order.
+bool TextBlocks::isOneString() const
+{
     const QString& first = m_blocks.front().storage();
     qsizetype shared = 0; // the characters of first that the blocks show in order
     for (const TextBlock& block : m_blocks) {
         if (block.storage().constData() != first.constData() || block.offset() != shared)
-            return copy(0, size());
+            return false;
         shared += block.size();
     }
-    return shared == first.size() ? first : copy(0, size());
+    return shared == first.size();
 }
 
 qsizetype TextBlocks::lineCount() const
@@ -109,7 +162,7 @@ void TextBlocks::rebuild(Range range, qsizetype position, qsizetype end, QString
     appendRange(&rebuilt, rangeStart, position);
     rebuilt.append(with);
     appendRange(&rebuilt, end, rangeEnd);
-    std::vector<TextBlock> pieces = cut(rebuilt);
+    std::vector<TextBlock> pieces = cut(rebuilt, m_blockSize);
     qsizetype breaksAfter = 0;
     for (const TextBlock& piece : pieces)
         breaksAfter += piece.breakCount();
@@ -194,23 +247,56 @@ TextBlocks::Range TextBlocks::rangeToRebuild(qsizetype position, qsizetype end,
     }
 }
 
-// Pieces of text, shared rather than copied, of the planned size but for the last one,
-// which takes up to twice that; no cut parts a CR from its LF. An empty text is one empty
-// piece.
-std::vector<TextBlock> TextBlocks::cut(const QString& text) const
+// Ranges of the planned size but for the last one, which takes up to twice that; no cut
+// parts a CR from its LF. An empty text is one empty range.
+std::vector<TextBlocks::BlockRange> TextBlocks::blockRanges(QStringView text, qsizetype blockSize)
 {
-    std::vector<TextBlock> pieces;
-    pieces.reserve(size_t(text.size() / m_blockSize + 1));
+    std::vector<BlockRange> ranges;
+    ranges.reserve(size_t(text.size() / blockSize + 1));
     qsizetype from = 0;
-    while (text.size() - from > maximumSize()) {
-        qsizetype to = from + m_blockSize;
-        if (text.at(to - 1) == u'\r' && text.at(to) == u'\n')
+    while (text.size() - from > 2 * blockSize) {
+        qsizetype to = from + blockSize;
+        if (text[to - 1] == u'\r' && text[to] == u'\n')
             ++to;
-        pieces.emplace_back(text, from, to - from);
+        ranges.push_back({from, to});
         from = to;
     }
-    pieces.emplace_back(text, from, text.size() - from);
-    return pieces;
+    ranges.push_back({from, text.size()});
+    return ranges;
+}
+
+// Blocks of text, shared rather than copied, in the ranges of blockRanges.
+std::vector<TextBlock> TextBlocks::cut(const QString& text, qsizetype blockSize)
+{
+    std::vector<TextBlock> blocks;
+    for (const BlockRange range : blockRanges(text, blockSize))
+        blocks.emplace_back(text, range.start, range.end - range.start);
+    return blocks;
+}
+
+// The blocks of the pieces in order, where a block too short for the planned size (a whole
+// short piece) is put together with its neighbour and cut anew. An empty text is one empty
+// block.
+std::vector<TextBlock> TextBlocks::joinShortBlocks(std::vector<Piece> pieces) const
+{
+    std::vector<TextBlock> blocks;
+    for (Piece& piece : pieces) {
+        for (TextBlock& block : piece.m_blocks) {
+            if (blocks.empty() ||
+                (blocks.back().size() >= minimumSize() && block.size() >= minimumSize())) {
+                blocks.push_back(std::move(block));
+                continue;
+            }
+            QString joined = blocks.back().characters().toString();
+            joined.append(block.characters());
+            blocks.pop_back();
+            for (TextBlock& part : cut(joined, m_blockSize))
+                blocks.push_back(std::move(part));
+        }
+    }
+    if (blocks.empty())
+        blocks.emplace_back(QString(), 0, 0);
+    return blocks;
 }
 
 // The blocks of range give way to pieces, which start where the range started.

@@ -4,6 +4,7 @@
 #include "platform/textview/TextBlock.h"
 
 #include <QString>
+#include <span>
 #include <vector>
 
 // A text in blocks of about a planned size, with the line breaks indexed block by block.
@@ -21,14 +22,38 @@ public:
     // of it and twice it, unless it is the only one.
     explicit TextBlocks(qsizetype blockSize = defaultBlockSize);
 
+    // One piece of a text to load, cut into blocks and indexed on its own, so that the
+    // pieces of a long text can be prepared on several threads at once. The characters are
+    // shared, not copied.
+    class Piece {
+    public:
+        Piece() = default;
+        Piece(QString characters, qsizetype blockSize);
+        // The same with the breaks known already: where each CR LF ends, in order.
+        Piece(QString characters, std::span<const qsizetype> breakEnds, qsizetype blockSize);
+
+    private:
+        friend class TextBlocks;
+        std::vector<TextBlock> m_blocks;
+    };
+
+    // The text as the one piece of itself.
+    static std::vector<Piece> asOnePiece(QString text, qsizetype blockSize);
+
     // Takes the text as it is, without copying it, and indexes its lines in one pass.
     void load(QString text);
+    // Takes the pieces, in order, as one text, without putting them together. A piece may
+    // not end in a CR whose LF begins the next one.
+    void load(std::vector<Piece> pieces);
 
     qsizetype size() const;
     QChar at(qsizetype position) const;
     QString mid(qsizetype position, qsizetype length) const;
-    // The whole text: shared when it still is one string, as a loaded text is until edited.
+    // The whole text: shared when it still is one string, as a text loaded in one piece is
+    // until edited. Otherwise it is put together, and the blocks share what was put
+    // together, so that asking again costs nothing until the next edit.
     QString text() const;
+    qsizetype blockSize() const { return m_blockSize; }
     qsizetype blockCount() const { return qsizetype(m_blocks.size()); }
 
     qsizetype lineCount() const;
@@ -60,14 +85,24 @@ private:
     void appendRange(QString* to, qsizetype from, qsizetype end) const;
     // The characters [position, position + length), in a string of their own.
     QString copy(qsizetype position, qsizetype length) const;
+    bool isOneString() const;
+    std::vector<TextBlock> joinShortBlocks(std::vector<Piece> pieces) const;
 
     Range rangeToRebuild(qsizetype position, qsizetype end, QStringView with) const;
     void rebuild(Range range, qsizetype position, qsizetype end, QStringView with);
-    std::vector<TextBlock> cut(const QString& text) const;
+    // The ranges [start, end) of the blocks text is cut into.
+    struct BlockRange {
+        qsizetype start;
+        qsizetype end;
+    };
+    static std::vector<BlockRange> blockRanges(QStringView text, qsizetype blockSize);
+    static std::vector<TextBlock> cut(const QString& text, qsizetype blockSize);
     void replaceBlocks(Range range, std::vector<TextBlock> with);
 
     qsizetype m_blockSize;
-    std::vector<TextBlock> m_blocks; // never empty: an empty text is one empty block
+    // Never empty: an empty text is one empty block. Changed by text() only in where the
+    // blocks keep their characters, never in what they hold.
+    mutable std::vector<TextBlock> m_blocks;
     BlockStarts m_starts;
     mutable Found m_found; // where blockAt looks first, for sequential reading
 };

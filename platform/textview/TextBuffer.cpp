@@ -6,9 +6,15 @@ TextBuffer::TextBuffer(qsizetype blockSize) : m_text(blockSize) {}
 
 TextChange TextBuffer::load(QString text)
 {
-    TextChange change{0, size(), text.size(), 0, lineCount(), 0, {}};
-    m_text.load(std::move(text));
+    return load(TextBlocks::asOnePiece(std::move(text), blockSize()));
+}
+
+TextChange TextBuffer::load(std::vector<TextBlocks::Piece> pieces)
+{
+    TextChange change{0, size(), 0, 0, lineCount(), 0, {}};
+    m_text.load(std::move(pieces));
     m_history.clear();
+    change.added = size();
     change.linesAfter = lineCount();
     return change;
 }

@@ -33,6 +33,9 @@ public:
 
     // Takes a whole text, indexes its lines in one pass and starts a fresh history.
     TextChange load(QString text);
+    // The same for a text in pieces prepared for this buffer's block size, in order.
+    TextChange load(std::vector<TextBlocks::Piece> pieces);
+    qsizetype blockSize() const { return m_text.blockSize(); }
 
     qsizetype size() const { return m_text.size(); }
     // Cheapest when called for positions one after the other.

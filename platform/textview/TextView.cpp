@@ -28,8 +28,13 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 
 void TextView::load(QString text)
 {
+    load(TextBlocks::asOnePiece(std::move(text), m_buffer.blockSize()));
+}
+
+void TextView::load(std::vector<TextBlocks::Piece> pieces)
+{
     m_lazySelections.takeTexts();
-    applyChange(m_buffer.load(std::move(text)), 0);
+    applyChange(m_buffer.load(std::move(pieces)), 0);
 }
 
 void TextView::replace(qsizetype from, qsizetype to, const QString& text)

@@ -26,6 +26,8 @@ public:
     // Shows text, its line breaks CR LF, with a fresh undo history and the caret at the
     // start.
     void load(QString text);
+    // The same for a text in pieces prepared for the buffer's block size.
+    void load(std::vector<TextBlocks::Piece> pieces);
     // Replaces [from, to) with text, its line breaks CR LF, as an undo step of its own, and
     // puts the caret after it.
     void replace(qsizetype from, qsizetype to, const QString& text);

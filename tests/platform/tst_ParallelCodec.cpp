@@ -1,0 +1,254 @@
+// The parallel codec against the one-thread one: the same text, the same line positions and
+// the same encoding failures, however the input is cut into pieces and chunks.
+#include "platform/Codec.h"
+#include "platform/FileContents.h"
+#include "platform/ParallelCodec.h"
+#include "platform/textview/LineBreaks.h"
+#include "platform/textview/TextBuffer.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryFile>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// Bytes that start pairs, end them, break lines and stand alone, so that random input puts
+// lead bytes and CRs right before the line feeds the pieces are cut after.
+constexpr QByteArrayView kAlphabet = "\x81\x82\x87\xE0\xEE\xFA\xFC\x40\x5C\x7F\x9F\xA0\xB1\xFD"
+                                     "\r\n\r\n\nA ";
+
+QByteArray randomBytes(QRandomGenerator& random, qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = kAlphabet[random.bounded(kAlphabet.size())];
+    return bytes;
+}
+
+// The text as the one-thread path loads it: decoded whole, then given CR LF breaks.
+QString oneThreadText(const QByteArray& bytes)
+{
+    return LineBreaks::toCrLf(Codec::decode(bytes));
+}
+
+std::vector<TextBlocks::Piece> preparedPieces(std::vector<ParallelCodec::LinePiece> decoded,
+                                              qsizetype blockSize)
+{
+    std::vector<TextBlocks::Piece> pieces;
+    for (ParallelCodec::LinePiece& piece : decoded)
+        pieces.emplace_back(std::move(piece.text), piece.breakEnds, blockSize);
+    return pieces;
+}
+
+void compareBuffers(const TextBuffer& parallel, const TextBuffer& oneThread)
+{
+    QCOMPARE(parallel.text(), oneThread.text());
+    QCOMPARE(parallel.lineCount(), oneThread.lineCount());
+    for (qsizetype line = 0; line < oneThread.lineCount(); ++line)
+        QCOMPARE(parallel.lineStart(line), oneThread.lineStart(line));
+    for (qsizetype position = 0; position <= oneThread.size(); ++position)
+        QCOMPARE(parallel.lineOf(position), oneThread.lineOf(position));
+}
+
+// Loads bytes both ways into buffers of tiny blocks and compares them.
+void compareLoads(const QByteArray& bytes, qint64 pieces, qint64 minimumPiece)
+{
+    constexpr qsizetype blockSize = 4;
+    const MemoryBytes source(bytes);
+    TextBuffer parallel(blockSize);
+    parallel.load(preparedPieces(ParallelCodec::decodeLinesInPieces(source, {pieces, minimumPiece}),
+                                 blockSize));
+    TextBuffer oneThread(blockSize);
+    oneThread.load(oneThreadText(bytes));
+    compareBuffers(parallel, oneThread);
+}
+
+QByteArray joined(const std::vector<QByteArray>& pieces)
+{
+    QByteArray all;
+    for (const QByteArray& piece : pieces)
+        all += piece;
+    return all;
+}
+
+} // namespace
+
+class tst_ParallelCodec : public QObject {
+    Q_OBJECT
+private slots:
+    void piecesEndInLineFeeds_data();
+    void piecesEndInLineFeeds();
+    void cutsKeepCharactersAndBreaks_data();
+    void cutsKeepCharactersAndBreaks();
+    void randomBytesLoadAsOnOneThread();
+    void chunksKeepPairsAndBreaks_data();
+    void chunksKeepPairsAndBreaks();
+    void randomTextEncodesAsOnOneThread();
+    void firstUnencodableCharacterIsTheWholeText_data();
+    void firstUnencodableCharacterIsTheWholeText();
+    void fileChangedWhileReadIsNoticed();
+    void fileCutShortWhileReadFailsTheRead();
+};
+
+void tst_ParallelCodec::piecesEndInLineFeeds_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("pieces");
+    QTest::addColumn<QList<qint64>>("ends");
+
+    QTest::newRow("empty") << QByteArray() << qint64(4) << QList<qint64>{0};
+    QTest::newRow("one line") << "abcdefgh"_ba << qint64(4) << QList<qint64>{8};
+    QTest::newRow("a line each") << "ab\ncd\nef\ngh"_ba << qint64(4) << QList<qint64>{3, 6, 9, 11};
+    QTest::newRow("long line takes two cuts")
+        << "abcdefg\nh\n"_ba << qint64(4) << QList<qint64>{8, 10};
+    QTest::newRow("file ends in the line feed") << "abc\n"_ba << qint64(2) << QList<qint64>{4};
+    QTest::newRow("one thread") << "ab\ncd\n"_ba << qint64(1) << QList<qint64>{6};
+}
+
+void tst_ParallelCodec::piecesEndInLineFeeds()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, pieces);
+    QFETCH(QList<qint64>, ends);
+    QList<qint64> found;
+    qint64 start = 0;
+    for (const ParallelCodec::Range range :
+         ParallelCodec::pieceRanges(MemoryBytes(bytes), {pieces, 1})) {
+        QCOMPARE(range.start, start);
+        found.append(range.end);
+        start = range.end;
+    }
+    QCOMPARE(found, ends);
+}
+
+void tst_ParallelCodec::cutsKeepCharactersAndBreaks_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("lead byte before the cut") << "\x81\n\x40\x81\n\x81"_ba;
+    QTest::newRow("lead byte at the start of a piece") << "a\n\x81\x40\n\x82"_ba;
+    QTest::newRow("CR LF at the cut") << "ab\r\ncd\r\nef"_ba;
+    QTest::newRow("CR after the cut") << "ab\n\rcd\n\r"_ba;
+    QTest::newRow("lone line feeds") << "\n\n\n\n"_ba;
+    QTest::newRow("CR CR LF") << "\r\r\n\r\r\n"_ba;
+    QTest::newRow("trail byte after the cut") << "\x81\n\x5C\n\xFC"_ba;
+}
+
+void tst_ParallelCodec::cutsKeepCharactersAndBreaks()
+{
+    QFETCH(QByteArray, bytes);
+    for (qint64 pieces = 1; pieces <= 6; ++pieces)
+        compareLoads(bytes, pieces, 1);
+}
+
+void tst_ParallelCodec::randomBytesLoadAsOnOneThread()
+{
+    QRandomGenerator random(13);
+    for (int run = 0; run < 300; ++run) {
+        const QByteArray bytes = randomBytes(random, random.bounded(80));
+        compareLoads(bytes, 1 + random.bounded(8), 1 + random.bounded(6));
+        if (QTest::currentTestFailed())
+            qWarning() << "bytes" << bytes.toHex(' ');
+        QVERIFY(!QTest::currentTestFailed());
+    }
+}
+
+void tst_ParallelCodec::chunksKeepPairsAndBreaks_data()
+{
+    QTest::addColumn<QByteArray>("atChunkEnd");
+
+    QTest::newRow("pair") << "\x93\xFA"_ba;
+    QTest::newRow("CR LF") << "\r\n"_ba;
+    QTest::newRow("lone lead, then CR") << "\x81\r"_ba;
+}
+
+// A piece is read in chunks of 256 KiB: the bytes put across the end of each chunk must
+// decode as they do within one.
+void tst_ParallelCodec::chunksKeepPairsAndBreaks()
+{
+    QFETCH(QByteArray, atChunkEnd);
+    constexpr qsizetype chunk = 256 * 1024;
+    QByteArray bytes(3 * chunk, 'a');
+    for (qsizetype end = chunk; end < bytes.size(); end += chunk)
+        bytes.replace(end - 1, atChunkEnd.size(), atChunkEnd);
+    compareLoads(bytes, 1, 1);
+}
+
+void tst_ParallelCodec::randomTextEncodesAsOnOneThread()
+{
+    // Kanji, markers of lone lead bytes, characters that several codes decode to, line
+    // breaks and a character that cannot be encoded.
+    const QString alphabet = u"日ａ\uF781\uF7FC\uFFE2ⅰ纊@\\\r\n\n\n€"_s;
+    QRandomGenerator random(17);
+    for (int run = 0; run < 500; ++run) {
+        QString text;
+        for (int i = random.bounded(60); i > 0; --i)
+            text += alphabet[random.bounded(alphabet.size())];
+        const Codec::Encoded oneThread = Codec::encode(text);
+        const ParallelCodec::Encoded parallel =
+            ParallelCodec::encode(text, {1 + random.bounded(8), 1 + random.bounded(6)});
+        QCOMPARE(parallel.failedAt, oneThread.failedAt);
+        QCOMPARE(joined(parallel.pieces), oneThread.bytes);
+    }
+}
+
+void tst_ParallelCodec::firstUnencodableCharacterIsTheWholeText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("failedAt");
+
+    QTest::newRow("in the last piece") << u"ab\ncd\nef€"_s << qsizetype(8);
+    QTest::newRow("in two pieces") << u"a€\nb€\n"_s << qsizetype(1);
+    QTest::newRow("right after a cut") << u"ab\n€b\n"_s << qsizetype(3);
+    QTest::newRow("lone lead before a joining kanji at a cut")
+        << u"a\n\uF781日\n"_s << qsizetype(2);
+}
+
+void tst_ParallelCodec::firstUnencodableCharacterIsTheWholeText()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, failedAt);
+    QCOMPARE(Codec::encode(text).failedAt, failedAt);
+    for (qint64 pieces = 1; pieces <= 4; ++pieces) {
+        const ParallelCodec::Encoded encoded = ParallelCodec::encode(text, {pieces, 1});
+        QCOMPARE(encoded.failedAt, failedAt);
+        QVERIFY(encoded.pieces.empty());
+    }
+}
+
+void tst_ParallelCodec::fileChangedWhileReadIsNoticed()
+{
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("first\n");
+    file.flush();
+    const FileContents contents(file.handle());
+    QVERIFY(contents.unchanged());
+    QTest::qSleep(10); // a later modification time on file systems that count coarsely
+    file.write("second\n");
+    file.flush();
+    QVERIFY(!contents.unchanged());
+}
+
+void tst_ParallelCodec::fileCutShortWhileReadFailsTheRead()
+{
+    QTemporaryFile file;
+    QVERIFY(file.open());
+    file.write("some text\n");
+    file.flush();
+    const FileContents contents(file.handle());
+    QVERIFY(file.resize(4));
+    char bytes[10];
+    try {
+        contents.read(0, bytes, 10);
+        QFAIL("read past the end");
+    } catch (const ByteSource::ReadError& failure) {
+        QCOMPARE(failure.number, 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_ParallelCodec)
+#include "tst_ParallelCodec.moc"
