@@ -4,7 +4,6 @@
 #include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -52,16 +51,10 @@ void tst_e2e_selection::selectingSetsThePrimarySelectionAndTheMiddleButtonPastes
     // The middle of the window is the document's empty part below the text: the paste goes
     // to the end of the text, and the primary selection stays what it was.
     QVERIFY(session.key({u"ctrl+End"_s}));
-    const std::optional<QString> geometry =
-        session.xdotool({u"getwindowgeometry"_s, u"--shell"_s, mainWindow});
-    QVERIFY(geometry);
-    const auto dimension = [&geometry](const QString& name) {
-        const QRegularExpression pattern(u"^%1=(\\d+)$"_s.arg(name),
-                                         QRegularExpression::MultilineOption);
-        return pattern.match(*geometry).captured(1).toInt();
-    };
-    const QString x = QString::number(dimension(u"WIDTH"_s) / 2);
-    const QString y = QString::number(dimension(u"HEIGHT"_s) * 2 / 5);
+    const std::optional<QSize> size = session.windowSize(mainWindow);
+    QVERIFY(size);
+    const QString x = QString::number(size->width() / 2);
+    const QString y = QString::number(size->height() * 2 / 5);
     QVERIFY(session.xdotool({u"mousemove"_s, u"--window"_s, mainWindow, x, y, u"click"_s, u"2"_s}));
 
     QVERIFY(session.key({u"ctrl+a"_s, u"ctrl+c"_s}));
