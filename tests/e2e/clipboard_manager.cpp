@@ -1,6 +1,6 @@
 // A minimal clipboard manager for the real-window tests, on the display of $DISPLAY.
 //
-// Usage: clipboard_manager READY_FILE
+// Usage: kelvora_clipboard_manager READY_FILE
 //
 // It owns the CLIPBOARD_MANAGER selection and creates READY_FILE once it does. A program
 // that leaves while it owns the CLIPBOARD asks it to convert CLIPBOARD_MANAGER to
@@ -41,7 +41,7 @@ private:
     std::optional<std::string> convertClipboardToText();
     bool putClipboardText(const xcb_selection_request_event_t& request, xcb_atom_t property);
     void notify(const xcb_selection_request_event_t& request, xcb_atom_t property);
-    bool owns(xcb_atom_t selection) const;
+    xcb_window_t ownerOf(xcb_atom_t selection) const;
 
     xcb_connection_t* m_connection;
     xcb_window_t m_window;
@@ -76,29 +76,31 @@ xcb_atom_t ClipboardManager::atom(std::string_view name) const
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-bool ClipboardManager::owns(xcb_atom_t selection) const
+xcb_window_t ClipboardManager::ownerOf(xcb_atom_t selection) const
 {
     const auto reply = owned(xcb_get_selection_owner_reply(
         m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
-    return reply && reply->owner == m_window;
+    return reply ? reply->owner : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 bool ClipboardManager::ownManagerSelection()
 {
     xcb_set_selection_owner(m_connection, m_window, m_manager, XCB_CURRENT_TIME);
-    return owns(m_manager);
+    return ownerOf(m_manager) == m_window;
 }
 
 void ClipboardManager::serve()
 {
     while (auto event = owned(xcb_wait_for_event(m_connection))) {
         const uint8_t type = event->response_type & 0x7f;
-        if (type == XCB_SELECTION_REQUEST)
+        if (type == XCB_SELECTION_REQUEST) {
             answer(*reinterpret_cast<const xcb_selection_request_event_t*>(event.get()));
-        else if (type == XCB_SELECTION_CLEAR &&
-                 reinterpret_cast<const xcb_selection_clear_event_t*>(event.get())->selection ==
-                     m_clipboard)
-            m_savedText.reset(); // another program has put something on the clipboard
+        } else if (type == XCB_SELECTION_CLEAR) {
+            // Another program has put something on the clipboard.
+            const auto& clear = *reinterpret_cast<const xcb_selection_clear_event_t*>(event.get());
+            if (clear.selection == m_clipboard)
+                m_savedText.reset();
+        }
     }
 }
 
@@ -122,9 +124,7 @@ void ClipboardManager::answer(const xcb_selection_request_event_t& request)
 
 bool ClipboardManager::saveClipboardOf(xcb_window_t leavingOwner)
 {
-    const auto reply = owned(xcb_get_selection_owner_reply(
-        m_connection, xcb_get_selection_owner(m_connection, m_clipboard), nullptr));
-    if (!reply || reply->owner != leavingOwner)
+    if (ownerOf(m_clipboard) != leavingOwner)
         return false;
     m_savedText = convertClipboardToText();
     return m_savedText.has_value();
