@@ -5,9 +5,9 @@
 set -euo pipefail
 
 kelvora_packages=(
-    cmake g++ make
+    cmake g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
-    xvfb xdotool xclip openbox
+    xvfb xdotool xclip openbox libxcb1-dev
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     fonts-noto-cjk fonts-texgyre fonts-comic-neue fonts-urw-base35
     qt6-translations-l10n

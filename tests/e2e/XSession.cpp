@@ -4,6 +4,7 @@
 
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,21 @@ QString XSession::waitForWindow(const QString& namePattern, std::chrono::millise
         },
         timeout);
     return windowId;
+}
+
+std::optional<QSize> XSession::windowSize(const QString& windowId)
+{
+    const std::optional<QString> geometry =
+        xdotool({u"getwindowgeometry"_s, u"--shell"_s, windowId});
+    if (!geometry)
+        return std::nullopt;
+    const auto dimension = [&geometry](const QString& name) {
+        const QRegularExpression pattern(u"^%1=(\\d+)$"_s.arg(name),
+                                         QRegularExpression::MultilineOption);
+        return pattern.match(*geometry).captured(1).toInt();
+    };
+    const QSize size(dimension(u"WIDTH"_s), dimension(u"HEIGHT"_s));
+    return size.isEmpty() ? std::nullopt : std::optional<QSize>(size);
 }
 
 // The xdotool words that give the window the keyboard and wait until it has it, ahead of

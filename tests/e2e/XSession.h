@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,6 +48,10 @@ public:
     // regular expression), or an empty string when none appeared in time.
     QString waitForWindow(const QString& namePattern,
                           std::chrono::milliseconds timeout = defaultTimeout);
+
+    // The inner size of the window in pixels, as the X server reports it; none when it
+    // cannot say.
+    std::optional<QSize> windowSize(const QString& windowId);
 
     // Presses the key sequences (xdotool names such as "alt+f", "q", "Return") one after
     // the other, to the window given or, without one, to whatever holds the keyboard.

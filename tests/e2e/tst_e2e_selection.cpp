@@ -1,46 +1,14 @@
 // The built editor in a real window: selecting text makes it the X11 primary selection, and
 // the middle button pastes it, as other programs on the desktop see and do it.
 #include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-const QString xclipProgram = u"xclip"_s;
-
-// The text of a selection ("primary" or "clipboard") of the session's display, as another
-// program reads it; none while no program holds that selection.
-std::optional<QString> selectionText(const XSession& session, const QString& selection)
-{
-    QProcess xclip;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, session.display());
-    xclip.setProcessEnvironment(environment);
-    xclip.start(xclipProgram, {u"-o"_s, u"-selection"_s, selection});
-    if (!xclip.waitForFinished(int(XSession::defaultTimeout.count()))) {
-        xclip.kill();
-        xclip.waitForFinished();
-        return std::nullopt;
-    }
-    if (xclip.exitStatus() != QProcess::NormalExit || xclip.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(xclip.readAllStandardOutput());
-}
-
-bool waitForSelection(const XSession& session, const QString& selection, const QString& expected)
-{
-    return XSession::waitFor([&] { return selectionText(session, selection) == expected; });
-}
-
-} // namespace
 
 class tst_e2e_selection : public QObject {
     Q_OBJECT
@@ -53,8 +21,8 @@ private slots:
 void tst_e2e_selection::initTestCase()
 {
     QStringList missing = XSession::missingTools();
-    if (QStandardPaths::findExecutable(xclipProgram).isEmpty())
-        missing << xclipProgram;
+    if (QStandardPaths::findExecutable(XSelection::readerProgram).isEmpty())
+        missing << XSelection::readerProgram;
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
 }
@@ -77,26 +45,20 @@ void tst_e2e_selection::selectingSetsThePrimarySelectionAndTheMiddleButtonPastes
     QVERIFY(session.key({u"Return"_s}));
     QVERIFY(session.type(u"two"_s));
     QVERIFY(session.key({u"ctrl+shift+Home"_s}));
-    QVERIFY2(waitForSelection(session, u"primary"_s, u"one\ntwo"_s),
+    QVERIFY2(XSelection::waitFor(session, u"primary"_s, u"one\ntwo"_s),
              "selecting with the keyboard did not set the primary selection");
 
     // The middle of the window is the document's empty part below the text: the paste goes
     // to the end of the text, and the primary selection stays what it was.
     QVERIFY(session.key({u"ctrl+End"_s}));
-    const std::optional<QString> geometry =
-        session.xdotool({u"getwindowgeometry"_s, u"--shell"_s, mainWindow});
-    QVERIFY(geometry);
-    const auto dimension = [&geometry](const QString& name) {
-        const QRegularExpression pattern(u"^%1=(\\d+)$"_s.arg(name),
-                                         QRegularExpression::MultilineOption);
-        return pattern.match(*geometry).captured(1).toInt();
-    };
-    const QString x = QString::number(dimension(u"WIDTH"_s) / 2);
-    const QString y = QString::number(dimension(u"HEIGHT"_s) * 2 / 5);
+    const std::optional<QSize> size = session.windowSize(mainWindow);
+    QVERIFY(size);
+    const QString x = QString::number(size->width() / 2);
+    const QString y = QString::number(size->height() * 2 / 5);
     QVERIFY(session.xdotool({u"mousemove"_s, u"--window"_s, mainWindow, x, y, u"click"_s, u"2"_s}));
 
     QVERIFY(session.key({u"ctrl+a"_s, u"ctrl+c"_s}));
-    QVERIFY2(waitForSelection(session, u"clipboard"_s, u"one\ntwoone\ntwo"_s),
+    QVERIFY2(XSelection::waitFor(session, u"clipboard"_s, u"one\ntwoone\ntwo"_s),
              "the middle button did not paste the primary selection at the end of the text");
 }
 

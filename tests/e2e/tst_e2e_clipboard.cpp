@@ -1,0 +1,67 @@
+// The built editor in a real window: what it copied to the clipboard stays there after
+// File > Quit, handed to the desktop's clipboard manager as the editor ends.
+#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/XSelection.h"
+#include "tests/e2e/XSession.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+class tst_e2e_clipboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void copiedTextOutlivesQuit();
+};
+
+void tst_e2e_clipboard::initTestCase()
+{
+    QStringList missing = XSession::missingTools();
+    if (QStandardPaths::findExecutable(XSelection::readerProgram).isEmpty())
+        missing << XSelection::readerProgram;
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+}
+
+void tst_e2e_clipboard::copiedTextOutlivesQuit()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString executable = copyEditorInto(folder.path());
+    QVERIFY(!executable.isEmpty());
+
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QString managerReady = folder.filePath(u"clipboard-manager-ready"_s);
+    session.run(QStringLiteral(KELVORA_CLIPBOARD_MANAGER), {managerReady});
+    QVERIFY2(XSession::waitFor([&managerReady] { return QFile::exists(managerReady); }),
+             "the clipboard manager did not take the CLIPBOARD_MANAGER selection");
+
+    const QProcess* editor = session.run(executable, {}, folder.path());
+    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
+    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+
+    // The document of a fresh start holds the keyboard.
+    const QString copied = u"kept after quit"_s;
+    QVERIFY(session.type(copied, mainWindow));
+    QVERIFY(session.key({u"shift+Home"_s, u"ctrl+c"_s}));
+    QVERIFY2(XSelection::waitFor(session, u"clipboard"_s, copied),
+             "Ctrl+C did not put the selected text on the clipboard");
+
+    QVERIFY(session.key({u"alt+f"_s}, mainWindow));
+    QVERIFY(session.key({u"q"_s}));
+    QVERIFY2(XSession::waitForExit(*editor), "the editor did not quit");
+    QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor->exitCode(), 0);
+    // The manager takes the clipboard over right after it answers the editor.
+    QVERIFY2(XSelection::waitFor(session, u"clipboard"_s, copied),
+             "the copied text left the clipboard with the editor");
+}
+
+QTEST_GUILESS_MAIN(tst_e2e_clipboard)
+#include "tst_e2e_clipboard.moc"

@@ -1,0 +1,91 @@
+// The built editor under a window manager: a click on the status bar's count of windows
+// activates the next document, and the keys typed after it reach that document.
+#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/XSelection.h"
+#include "tests/e2e/XSession.h"
+
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The middle of the count panel, the status bar's first: 18 pixels high along the frame's
+// bottom, 96 pixels wide from its left.
+constexpr int countPanelX = 40;
+constexpr int countPanelFromBottom = 9;
+
+} // namespace
+
+class tst_e2e_focuscycle : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void clickOnTheCountTakesTheKeysToTheNextDocument_data();
+    void clickOnTheCountTakesTheKeysToTheNextDocument();
+};
+
+void tst_e2e_focuscycle::initTestCase()
+{
+    QStringList missing = XSession::missingTools();
+    for (const QString& tool : {u"openbox"_s, XSelection::readerProgram}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing << tool;
+    }
+    if (!missing.isEmpty())
+        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+}
+
+void tst_e2e_focuscycle::clickOnTheCountTakesTheKeysToTheNextDocument_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QString>("receiver");
+    // From the start the cycle runs Document 1, Document 2, the frame, Document 1 again.
+    QTest::newRow("one click: Document 1") << 1 << u"one"_s;
+    QTest::newRow("two clicks: Document 2") << 2 << u"two"_s;
+    QTest::newRow("four clicks: Document 1 again") << 4 << u"one"_s;
+}
+
+void tst_e2e_focuscycle::clickOnTheCountTakesTheKeysToTheNextDocument()
+{
+    QFETCH(int, clicks);
+    QFETCH(QString, receiver);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString executable = copyEditorInto(folder.path());
+    QVERIFY(!executable.isEmpty());
+
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    QVERIFY2(session.startWindowManager(), qPrintable(session.lastError()));
+    session.run(executable, {}, folder.path());
+    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
+    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+
+    // Each document is marked with its own text; File > New leaves the new one active.
+    QVERIFY(session.type(u"one"_s, mainWindow));
+    QVERIFY(session.key({u"alt+f"_s, u"n"_s}));
+    QVERIFY2(!session.waitForWindow(u"Document 2"_s).isEmpty(), "File > New opened no document");
+    QVERIFY(session.type(u"two"_s));
+
+    const std::optional<QSize> size = session.windowSize(mainWindow);
+    QVERIFY(size);
+    const QString x = QString::number(countPanelX);
+    const QString y = QString::number(size->height() - countPanelFromBottom);
+    for (int click = 0; click < clicks; ++click) {
+        QVERIFY(
+            session.xdotool({u"mousemove"_s, u"--window"_s, mainWindow, x, y, u"click"_s, u"1"_s}));
+    }
+
+    // The keys go wherever the click left the keyboard; the copy tells which text has them.
+    QVERIFY(session.type(u"abc"_s));
+    QVERIFY(session.key({u"ctrl+a"_s, u"ctrl+c"_s}));
+    QVERIFY2(XSelection::waitFor(session, u"clipboard"_s, receiver + u"abc"_s),
+             qPrintable(XSelection::text(session, u"clipboard"_s).value_or(u"(no clipboard)"_s)));
+}
+
+QTEST_GUILESS_MAIN(tst_e2e_focuscycle)
+#include "tst_e2e_focuscycle.moc"
