@@ -5,16 +5,14 @@
 class QWidget;
 
 // The modal Open and Save file dialogs, set up as the windows set them: FileName,
-// DialogTitle, CancelError and Filter ("description|pattern", patterns in the "*.*" form
-// where "*.*" means every file). A cancelled dialog leaves FileName empty; with no
-// exceptions in the program, cancelling never raises an error, whatever CancelError says.
+// DialogTitle and Filter ("description|pattern", patterns in the "*.*" form where "*.*"
+// means every file). A cancelled dialog leaves FileName empty and raises no error.
 class CommonDialog {
 public:
     explicit CommonDialog(QWidget* owner);
 
     QString FileName;
     QString DialogTitle;
-    bool CancelError = false;
     QString Filter;
 
     void ShowOpen();

@@ -36,6 +36,14 @@ int versionRevision()
     return KELVORA_VERSION_PATCH;
 }
 
+QString versionText()
+{
+    return QStringLiteral("ver.%1.%2.%3")
+        .arg(versionMajor())
+        .arg(versionMinor())
+        .arg(versionRevision());
+}
+
 QString folder()
 {
     return executable().absolutePath();

@@ -8,6 +8,8 @@ namespace Program {
 int versionMajor();
 int versionMinor();
 int versionRevision();
+// The version as the windows show it: "ver." and the three numbers joined by ".".
+QString versionText();
 
 // The folder of the executable, as the platform reports it.
 QString folder();

@@ -18,9 +18,7 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-constexpr int ctrlAlt = 6;
-constexpr int keyC = 67;
-constexpr int keyV = 86;
+constexpr int ctrlAlt = InputState::ctrlKey | InputState::altKey;
 constexpr double designInnerWidth = 4680;
 constexpr double designInnerHeight = 3195;
 } // namespace
@@ -83,9 +81,9 @@ void frmDocument::Form_KeyDown(int keyCode, int shift)
 {
     if (shift != ctrlAlt || !parentFrm)
         return;
-    if (keyCode == keyC)
+    if (keyCode == Qt::Key_C)
         parentFrm->p_mnuEditSendLine();
-    else if (keyCode == keyV)
+    else if (keyCode == Qt::Key_V)
         parentFrm->p_mnuEditSendBuff();
 }
 

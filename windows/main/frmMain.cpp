@@ -98,9 +98,7 @@ void frmMain::createStatusBar()
 
 void frmMain::Form_Load()
 {
-    setCaption(Caption() + u" ver.%1.%2.%3"_s.arg(Program::versionMajor())
-                               .arg(Program::versionMinor())
-                               .arg(Program::versionRevision()));
+    setCaption(Caption() + u" "_s + Program::versionText());
     setCaption(Caption() + u"(ﾟДﾟ;)"_s);
     newDocWindow();
     if (frmDocument* document = ActiveForm())

@@ -56,16 +56,13 @@ public:
     QAction* mnuFileNew = nullptr;
     QAction* mnuFileOpen = nullptr;
     QAction* mnuFileClose = nullptr;
-    QAction* mnuFileSep1 = nullptr;
     QAction* mnuFileSave = nullptr;
     QAction* mnuFileSaveAs = nullptr;
     QAction* mnuFileSaveAll = nullptr;
-    QAction* mnuFileSep2 = nullptr;
     QAction* mnuFileQuit = nullptr;
     QMenu* mnuEdit = nullptr;
     QList<QAction*> mnuEditXCV;
     QAction* mnuEditSrchRep = nullptr;
-    QAction* mnuEditSep_1 = nullptr;
     QAction* mnuEditCopyBuff = nullptr;
     QAction* mnuEditSendLine = nullptr;
     QMenu* mnuBuff = nullptr;
@@ -132,7 +129,8 @@ private:
     QMdiArea* m_documents = nullptr;
     QString m_caption = QStringLiteral("Kelvora");
     float splitterStartY = 0;
-    // The list position, less 2, of the window the last click on the count focused.
+    // The list position, less the frame's own, of the window the last click on the count
+    // focused.
     qint16 focusCycle = 0;
     // The outer size asked for before the windowing system has told the frame's size.
     QSize m_pendingOuterSize;

@@ -15,6 +15,11 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString countPrefix = u"ウィンドウ数: "_s;
+// The status panel whose click cycles the focus: the count of document windows.
+constexpr int countPanelIndex = 1;
+// The frame's position in the list of open windows, after the splash and the search
+// dialog; the documents follow it in opening order.
+constexpr int framePosition = 2;
 
 // Where a frame puts its next child window: each new one a title bar's height lower and
 // further right than the one before, starting again at the top-left corner once a third
@@ -62,14 +67,14 @@ frmDocument* frmMain::ActiveForm() const
 
 void frmMain::sbar_PanelClick(int index)
 {
-    // Cycles over the list from position 2: the frame, then the documents in opening order.
-    if (index != 1)
+    // Cycles over the list from the frame's position: the frame, then the documents.
+    if (index != countPanelIndex)
         return;
-    const qint16 n = qint16(openWindows().count() - 2);
+    const qint16 n = qint16(openWindows().count() - framePosition);
     if (n < 1)
         return;
     focusCycle = qint16((focusCycle + 1) % n);
-    QWidget* window = openWindows().at(focusCycle + 2);
+    QWidget* window = openWindows().at(focusCycle + framePosition);
     if (auto* document = qobject_cast<frmDocument*>(window)) {
         activateWindow();
         document->SetFocus();

@@ -39,7 +39,6 @@ void frmMain::showFileDialog(const QString& title, bool save)
 {
     dlgCommonDialog.FileName = QString();
     dlgCommonDialog.DialogTitle = title;
-    dlgCommonDialog.CancelError = false;
     dlgCommonDialog.Filter = u"すべてのﾌｧｲﾙ (*.*)|*.*"_s;
     if (save)
         dlgCommonDialog.ShowSave();

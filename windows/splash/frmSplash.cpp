@@ -52,13 +52,12 @@ frmSplash::frmSplash() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     setAutoFillBackground(true);
 
     substituteSplashFonts();
-    lblTitle = addLabel(u"kelvora"_s, QFont(u"Bookman Old Style"_s, 36, QFont::Light, true),
-                        240, 120, 3615, 855);
-    lblVer = addLabel(QString(), QFont(u"Comic Sans MS"_s, 18, QFont::Normal, false), 960,
-                      960, 2295, 495);
+    lblTitle = addLabel(u"kelvora"_s, QFont(u"Bookman Old Style"_s, 36, QFont::Light, true), 240,
+                        120, 3615, 855);
+    lblVer = addLabel(QString(), QFont(u"Comic Sans MS"_s, 18, QFont::Normal, false), 960, 960,
+                      2295, 495);
     lblCopy = addLabel(u"Copyright (C) Tarnwick"_s,
-                       QFont(u"Century Gothic"_s, 12, QFont::Normal, false), 480, 1800,
-                       3135, 375);
+                       QFont(u"Century Gothic"_s, 12, QFont::Normal, false), 480, 1800, 3135, 375);
 
     cmdClose = new QPushButton(u"X"_s, this);
     Twips::move(cmdClose, 3840, 0, 255, 255);
@@ -96,9 +95,7 @@ void frmSplash::showPainted()
 
 void frmSplash::Form_Load()
 {
-    lblVer->setText(u"ver.%1.%2.%3"_s.arg(Program::versionMajor())
-                        .arg(Program::versionMinor())
-                        .arg(Program::versionRevision()));
+    lblVer->setText(Program::versionText());
 }
 
 void frmSplash::Form_MouseDown()
