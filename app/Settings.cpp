@@ -37,9 +37,9 @@ void ensureSettingsFile(const QString& path)
 
 // A measure as the text of a single-precision number: plain digits when it is whole,
 // otherwise at most seven significant digits with the user's decimal separator.
-QString measureText(double measure)
+QString measureText(Twips measure)
 {
-    const float value = float(measure);
+    const float value = float(measure.value());
     if (value == std::trunc(value) && std::fabs(value) < 1e15f)
         return QString::number(qint64(value));
     QLocale locale = QLocale::system();
@@ -57,11 +57,11 @@ void loadSettings()
     const int width = iniGetInt(general, u"WindowWidth"_s, 7000);
     const int height = iniGetInt(general, u"WindowHeight"_s, 5000);
     const int buffHeight = iniGetInt(general, u"BuffHeight"_s, 1500);
-    mainForm->setLeft(float(left));
-    mainForm->setTop(float(top));
-    mainForm->setWidth(float(width));
-    mainForm->setHeight(float(height));
-    mainForm->PicLog->setHeight(buffHeight);
+    mainForm->setLeft(Twips(float(left)));
+    mainForm->setTop(Twips(float(top)));
+    mainForm->setWidth(Twips(float(width)));
+    mainForm->setHeight(Twips(float(height)));
+    mainForm->PicLog->setHeight(Twips(buffHeight));
     mainForm->PicLog->hide();
     mainForm->PicLog->show();
     mainForm->p_frmResize();

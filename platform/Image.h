@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QWidget>
 
 // An invisible strip that reports the presses and releases of mouse buttons on it, with
@@ -11,8 +13,8 @@ public:
     explicit Image(QWidget* parent = nullptr);
 
 signals:
-    void MouseDown(int button, int shift, double x, double y);
-    void MouseUp(int button, int shift, double x, double y);
+    void MouseDown(int button, int shift, Twips x, Twips y);
+    void MouseUp(int button, int shift, Twips x, Twips y);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -7,27 +7,27 @@
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
-double PictureBox::Height() const
+Twips PictureBox::Height() const
 {
-    return Twips::height(this);
+    return TwipsGeometry::height(this);
 }
 
-bool PictureBox::setHeight(double height)
+bool PictureBox::setHeight(Twips height)
 {
-    if (height < 0)
+    if (height < 0_tw)
         return false;
-    setFixedHeight(Twips::toPixels(height));
+    setFixedHeight(height.toPixels());
     return true;
 }
 
-double PictureBox::Left() const
+Twips PictureBox::Left() const
 {
-    return Twips::left(this);
+    return TwipsGeometry::left(this);
 }
 
-double PictureBox::ScaleHeight() const
+Twips PictureBox::ScaleHeight() const
 {
-    return Twips::height(this);
+    return TwipsGeometry::height(this);
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)

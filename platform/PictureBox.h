@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QWidget>
 
 // A plain container whose height is set in twips and kept by the layout of its parent. It
@@ -10,11 +12,11 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    double Height() const;
-    bool setHeight(double height);
-    double Left() const;
+    Twips Height() const;
+    bool setHeight(Twips height);
+    Twips Left() const;
     // The inner height: the box has no border.
-    double ScaleHeight() const;
+    Twips ScaleHeight() const;
     void setPicture(const QPixmap& picture);
     const QPixmap& picture() const { return m_picture; }
 

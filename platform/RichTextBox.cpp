@@ -174,12 +174,12 @@ bool RichTextBox::SaveFile(const QString& path, int /*fileType*/, QString* error
     return false;
 }
 
-bool RichTextBox::setRightMargin(double twips)
+bool RichTextBox::setRightMargin(Twips margin)
 {
-    if (twips < 0)
+    if (margin < 0_tw)
         return false;
     // No margin wraps the lines at the box's width.
-    setWrapWidth(twips > 0 ? Twips::toPixels(twips) : 0);
+    setWrapWidth(margin > 0_tw ? margin.toPixels() : 0);
     return true;
 }
 
@@ -188,29 +188,29 @@ bool RichTextBox::Visible() const
     return !isHidden();
 }
 
-bool RichTextBox::Move(double left, double top, double width, double height)
+bool RichTextBox::Move(Twips left, Twips top, Twips width, Twips height)
 {
-    return Twips::move(this, left, top, width, height);
+    return TwipsGeometry::move(this, left, top, width, height);
 }
 
-double RichTextBox::Width() const
+Twips RichTextBox::Width() const
 {
-    return Twips::width(this);
+    return TwipsGeometry::width(this);
 }
 
-double RichTextBox::Height() const
+Twips RichTextBox::Height() const
 {
-    return Twips::height(this);
+    return TwipsGeometry::height(this);
 }
 
-bool RichTextBox::setHeight(double height)
+bool RichTextBox::setHeight(Twips height)
 {
-    return Twips::setHeight(this, height);
+    return TwipsGeometry::setHeight(this, height);
 }
 
-QPoint RichTextBox::ScreenPoint(double x, double y) const
+QPoint RichTextBox::ScreenPoint(Twips x, Twips y) const
 {
-    return mapToGlobal(QPoint(Twips::toPixels(x), Twips::toPixels(y)));
+    return mapToGlobal(QPoint(x.toPixels(), y.toPixels()));
 }
 
 void RichTextBox::keyPressEvent(QKeyEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Twips.h"
 #include "platform/textview/TextView.h"
 
 class QMimeData;
@@ -66,22 +67,22 @@ public:
 
     // The width, from the left edge of the text, at which lines wrap; a negative width is
     // refused.
-    bool setRightMargin(double twips);
+    bool setRightMargin(Twips margin);
 
     bool Visible() const;
     using TextView::setVisible;
-    bool Move(double left, double top, double width, double height);
-    double Width() const;
-    double Height() const;
-    bool setHeight(double height);
+    bool Move(Twips left, Twips top, Twips width, Twips height);
+    Twips Width() const;
+    Twips Height() const;
+    bool setHeight(Twips height);
     // Where a point of the box in twips, as MouseDown gives it, stands on the screen.
-    QPoint ScreenPoint(double x, double y) const;
+    QPoint ScreenPoint(Twips x, Twips y) const;
 
 signals:
     // button and shift are bit sets: left 1, right 2, middle 4; Shift 1, Ctrl 2, Alt 4. x and
     // y are where the mouse was pressed; for the context-menu key (or Shift+F10), which
     // counts as the right button, where the caret is.
-    void MouseDown(int button, int shift, double x, double y);
+    void MouseDown(int button, int shift, Twips x, Twips y);
     // Something was dropped on the box; the box itself inserts nothing.
     void OLEDragDrop(const QMimeData* data);
 

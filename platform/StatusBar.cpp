@@ -35,14 +35,14 @@ StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent)
     setSizeGripEnabled(true);
 }
 
-void StatusBar::addPanel(const QString& key, const QString& text, double widthTwips)
+void StatusBar::addPanel(const QString& key, const QString& text, Twips width)
 {
     const int index = int(m_panels.size()) + 1;
     auto* label = new Panel(
         text, [this, index] { emit PanelClick(index); }, this);
     label->setObjectName(key);
     label->setToolTip(text);
-    label->setFixedWidth(Twips::toPixels(widthTwips));
+    label->setFixedWidth(width.toPixels());
     addWidget(label);
     m_panels.append(label);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QStatusBar>
 
 class QLabel;
@@ -11,8 +13,8 @@ class StatusBar : public QStatusBar {
 public:
     explicit StatusBar(QWidget* parent = nullptr);
 
-    // Adds a panel widthTwips wide, whatever its text; the text doubles as its tool tip.
-    void addPanel(const QString& key, const QString& text, double widthTwips);
+    // Adds a panel width wide, whatever its text; the text doubles as its tool tip.
+    void addPanel(const QString& key, const QString& text, Twips width);
     void setPanelText(const QString& key, const QString& text);
     QString panelText(const QString& key) const;
     int panelCount() const;

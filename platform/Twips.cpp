@@ -5,9 +5,8 @@
 #include <QWidget>
 #include <cmath>
 
-namespace Twips {
-
 namespace {
+
 constexpr double twipsPerInch = 1440.0;
 constexpr double defaultDpi = 96.0;
 
@@ -20,59 +19,75 @@ double perPixel()
 
 } // namespace
 
-int toPixels(double twips)
+int Twips::toPixels() const
 {
-    return static_cast<int>(std::lround(twips / perPixel()));
+    return static_cast<int>(std::lround(m_twips / perPixel()));
 }
 
-double fromPixels(int pixels)
+Twips Twips::fromPixels(int pixels)
 {
-    return pixels * perPixel();
+    return Twips(pixels * perPixel());
 }
 
-bool setLeft(QWidget* widget, double left)
+namespace TwipsGeometry {
+
+void setLeft(QWidget* widget, Twips left)
 {
-    widget->move(toPixels(left), widget->y());
-    return true;
+    widget->move(left.toPixels(), widget->y());
 }
 
-bool setWidth(QWidget* widget, double width)
+bool setWidth(QWidget* widget, Twips width)
 {
-    if (width < 0)
+    if (width < 0_tw)
         return false;
-    widget->resize(toPixels(width), widget->height());
+    widget->resize(width.toPixels(), widget->height());
     return true;
 }
 
-bool setHeight(QWidget* widget, double height)
+bool setHeight(QWidget* widget, Twips height)
 {
-    if (height < 0)
+    if (height < 0_tw)
         return false;
-    widget->resize(widget->width(), toPixels(height));
+    widget->resize(widget->width(), height.toPixels());
     return true;
 }
 
-bool move(QWidget* widget, double left, double top, double width, double height)
+bool move(QWidget* widget, Twips left, Twips top, Twips width, Twips height)
 {
-    if (width < 0 || height < 0)
+    if (width < 0_tw || height < 0_tw)
         return false;
-    widget->setGeometry(toPixels(left), toPixels(top), toPixels(width), toPixels(height));
+    widget->setGeometry(left.toPixels(), top.toPixels(), width.toPixels(), height.toPixels());
     return true;
 }
 
-double left(const QWidget* widget)
+bool move(const Place& place)
 {
-    return fromPixels(widget->x());
+    return move(place.control, place.left, place.top, place.width, place.height);
 }
 
-double width(const QWidget* widget)
+Twips left(const QWidget* widget)
 {
-    return fromPixels(widget->width());
+    return Twips::fromPixels(widget->x());
 }
 
-double height(const QWidget* widget)
+Twips width(const QWidget* widget)
 {
-    return fromPixels(widget->height());
+    return Twips::fromPixels(widget->width());
 }
 
-} // namespace Twips
+Twips height(const QWidget* widget)
+{
+    return Twips::fromPixels(widget->height());
+}
+
+Twips outerWidth(const QWidget* window)
+{
+    return Twips::fromPixels(window->frameGeometry().width());
+}
+
+Twips outerHeight(const QWidget* window)
+{
+    return Twips::fromPixels(window->frameGeometry().height());
+}
+
+} // namespace TwipsGeometry

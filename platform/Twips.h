@@ -2,24 +2,56 @@
 
 class QWidget;
 
-// The one place that turns twips (1/1440 inch) into pixels and back, at the screen's
-// logical resolution: 15 twips to a pixel at 96 dpi.
-//
-// The setters stand in for assigning a control's Left, Top, Width and Height: a negative
-// size is refused (nothing changes and the call returns false), so that a layout can try
-// each step on its own and skip the ones that cannot be done.
-namespace Twips {
+// A length or position in twips (1/1440 inch), the unit the windows measure in. It is a
+// type of its own so that twips and Qt's pixels cannot be mixed by mistake: a number
+// becomes twips only explicitly (Twips(1500) or 1500_tw), and pixels come only from
+// toPixels() and fromPixels(), at the screen's logical resolution (15 twips to a pixel at
+// 96 dpi).
+class Twips {
+public:
+    constexpr Twips() = default;
+    constexpr explicit Twips(double twips) : m_twips(twips) {}
+    constexpr double value() const { return m_twips; }
 
-int toPixels(double twips);
-double fromPixels(int pixels);
+    int toPixels() const;
+    static Twips fromPixels(int pixels);
 
-bool setLeft(QWidget* widget, double left);
-bool setWidth(QWidget* widget, double width);
-bool setHeight(QWidget* widget, double height);
-bool move(QWidget* widget, double left, double top, double width, double height);
+    friend constexpr Twips operator-(Twips a, Twips b) { return Twips(a.m_twips - b.m_twips); }
+    friend constexpr bool operator<(Twips a, Twips b) { return a.m_twips < b.m_twips; }
+    friend constexpr bool operator>(Twips a, Twips b) { return b < a; }
 
-double left(const QWidget* widget);
-double width(const QWidget* widget);
-double height(const QWidget* widget);
+private:
+    double m_twips = 0;
+};
 
-} // namespace Twips
+constexpr Twips operator""_tw(unsigned long long twips)
+{
+    return Twips(double(twips));
+}
+
+// A widget's place in twips. The setters stand in for assigning a control's Left, Width and
+// Height: a negative size is refused (nothing changes and the call returns false), so that
+// a layout can try each step on its own and skip the ones that cannot be done.
+namespace TwipsGeometry {
+
+void setLeft(QWidget* widget, Twips left);
+bool setWidth(QWidget* widget, Twips width);
+bool setHeight(QWidget* widget, Twips height);
+bool move(QWidget* widget, Twips left, Twips top, Twips width, Twips height);
+
+// One row of a window's table of places: a control and its design place.
+struct Place {
+    QWidget* control;
+    Twips left, top, width, height;
+};
+bool move(const Place& place);
+
+Twips left(const QWidget* widget);
+Twips width(const QWidget* widget);
+Twips height(const QWidget* widget);
+
+// A window's outer size, frame and caption included.
+Twips outerWidth(const QWidget* window);
+Twips outerHeight(const QWidget* window);
+
+} // namespace TwipsGeometry

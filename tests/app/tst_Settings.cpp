@@ -26,7 +26,7 @@ const QByteArray header = ";Kelvora initFile (beta)\r\n"_ba;
 // A measure in twips as the frame reports it back: whole pixels.
 int reported(double twips)
 {
-    return int(Twips::fromPixels(Twips::toPixels(twips)));
+    return int(Twips::fromPixels(Twips(twips).toPixels()).value());
 }
 
 QByteArray generalSection(int left, int top, int width, int height, int buffHeight)
@@ -153,11 +153,11 @@ void tst_Settings::storedGeometryIsApplied()
     QFETCH(QList<int>, expected);
     StartedProgram program(settings);
     frmMain* frame = program.main();
-    QCOMPARE(int(frame->Left()), reported(expected[0]));
-    QCOMPARE(int(frame->Top()), reported(expected[1]));
-    QCOMPARE(int(frame->Width()), reported(expected[2]));
-    QCOMPARE(int(frame->Height()), reported(expected[3]));
-    QCOMPARE(int(frame->PicLog->Height()), reported(expected[4]));
+    QCOMPARE(int(frame->Left().value()), reported(expected[0]));
+    QCOMPARE(int(frame->Top().value()), reported(expected[1]));
+    QCOMPARE(int(frame->Width().value()), reported(expected[2]));
+    QCOMPARE(int(frame->Height().value()), reported(expected[3]));
+    QCOMPARE(int(frame->PicLog->Height().value()), reported(expected[4]));
 }
 
 void tst_Settings::hugeStoredSizesAreLimitedToTheScreens()
@@ -167,7 +167,8 @@ void tst_Settings::hugeStoredSizesAreLimitedToTheScreens()
     QCOMPARE(program.main()->frameGeometry().size(), desktop);
     program.main()->EndMe();
     QVERIFY(program.settingsFile().contains(
-        "WindowWidth=" + QByteArray::number(int(Twips::fromPixels(desktop.width()))) + "\r\n"));
+        "WindowWidth=" + QByteArray::number(int(Twips::fromPixels(desktop.width()).value())) +
+        "\r\n"));
 }
 
 void tst_Settings::tallBufferLeavesTheFrameAsStored()
@@ -181,7 +182,7 @@ void tst_Settings::quitWritesTheFiveKeysInOrder()
 {
     StartedProgram program;
     frmMain* frame = program.main();
-    frame->setLeft(-150);
+    frame->setLeft(Twips(-150));
     frame->mnuFileQuit->trigger();
 
     QCOMPARE(program.desktop.endProcessCalls, 1);
@@ -259,7 +260,7 @@ void tst_Settings::readOnlyFolderKeepsGeometryInTheConfigurationFolder()
     {
         StartedProgram program(folder.executable());
         QCOMPARE(FileBytes::read(configurationFile()), header);
-        program.main()->setLeft(-300);
+        program.main()->setLeft(Twips(-300));
         program.main()->mnuFileQuit->trigger();
         QVERIFY(!QFileInfo::exists(program.settingsPath()));
     }
@@ -267,7 +268,7 @@ void tst_Settings::readOnlyFolderKeepsGeometryInTheConfigurationFolder()
                 .startsWith(header + "[General]\r\nWindowLeft=-300\r\n"_ba));
 
     StartedProgram again(folder.executable());
-    QCOMPARE(int(again.main()->Left()), reported(-300));
+    QCOMPARE(int(again.main()->Left().value()), reported(-300));
 }
 
 QTEST_MAIN(tst_Settings)

@@ -566,9 +566,9 @@ void tst_RichTextBox::noContextMenuOfItsOwn()
 void tst_RichTextBox::rightMargin()
 {
     RichTextBox box;
-    QVERIFY(!box.setRightMargin(-1));
-    QVERIFY(box.setRightMargin(0));
-    QVERIFY(box.setRightMargin(4000));
+    QVERIFY(!box.setRightMargin(Twips(-1)));
+    QVERIFY(box.setRightMargin(0_tw));
+    QVERIFY(box.setRightMargin(4000_tw));
 }
 
 QTEST_MAIN(tst_RichTextBox)

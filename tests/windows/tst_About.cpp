@@ -57,11 +57,11 @@ void tst_About::aboutIsCentredOnTheFrameAsItIsNow()
     // The second lies partly off the screen, and so does the box on it.
     for (const Geometry& place :
          {Geometry{1500, 900, 9000, 6000}, Geometry{-2400, 300, 7200, 4800}}) {
-        frame()->setLeft(place.left);
-        frame()->setTop(place.top);
-        frame()->setWidth(place.width);
-        frame()->setHeight(place.height);
-        QTRY_COMPARE(frame()->frameGeometry().width(), Twips::toPixels(place.width));
+        frame()->setLeft(Twips(place.left));
+        frame()->setTop(Twips(place.top));
+        frame()->setWidth(Twips(place.width));
+        frame()->setHeight(Twips(place.height));
+        QTRY_COMPARE(frame()->frameGeometry().width(), Twips(place.width).toPixels());
 
         frame()->mnuHelpAbout->trigger();
         const QPoint offCentre =

@@ -152,7 +152,7 @@ void tst_frmDocument::newWindowOpensAtItsDesignSize()
 {
     QFETCH(bool, closeAllFirst);
     QFETCH(bool, restoreFirst);
-    const QSize designInner(Twips::toPixels(4680), Twips::toPixels(3195));
+    const QSize designInner(Twips(4680).toPixels(), Twips(3195).toPixels());
     if (closeAllFirst)
         frame()->ActiveForm()->close();
     if (restoreFirst)
@@ -280,10 +280,10 @@ void tst_frmDocument::layoutKeepsABorderAndSkipsNegativeSizes()
     document->showNormal();
     QWidget* surface = document->widget();
     surface->resize(300, 200);
-    const double width = Twips::width(surface);
-    const double height = Twips::height(surface);
-    const QRect laidOut(Twips::toPixels(50), Twips::toPixels(50), Twips::toPixels(width - 100),
-                        Twips::toPixels(height - 100));
+    const double width = TwipsGeometry::width(surface).value();
+    const double height = TwipsGeometry::height(surface).value();
+    const QRect laidOut(Twips(50).toPixels(), Twips(50).toPixels(), Twips(width - 100).toPixels(),
+                        Twips(height - 100).toPixels());
     QCOMPARE(document->rtfText->geometry(), laidOut);
 
     surface->resize(4, 4); // less than the border: the box keeps its size

@@ -51,8 +51,8 @@ private:
     frmMain* frame() const { return m_program->main(); }
     QRect rectInTwips(double left, double top, double width, double height) const
     {
-        return QRect(Twips::toPixels(left), Twips::toPixels(top), Twips::toPixels(width),
-                     Twips::toPixels(height));
+        return QRect(Twips(left).toPixels(), Twips(top).toPixels(), Twips(width).toPixels(),
+                     Twips(height).toPixels());
     }
 
     std::unique_ptr<StartedProgram> m_program;
@@ -146,7 +146,7 @@ void tst_frmMain::statusPanels()
     QCOMPARE(bar->panelCount(), 2);
     QCOMPARE(bar->panelText(u"numWins"_s), u"ウィンドウ数: 1"_s);
     QCOMPARE(bar->panelText(u"msg"_s), u"KelvoraRuns..."_s);
-    QCOMPARE(bar->height(), Twips::toPixels(270));
+    QCOMPARE(bar->height(), Twips(270).toPixels());
 
     QSignalSpy clicks(bar, &StatusBar::PanelClick);
     QTest::mouseClick(bar->findChild<QLabel*>(u"msg"_s), Qt::LeftButton);
@@ -172,7 +172,7 @@ void tst_frmMain::statusPanelsKeepTheirWidth()
     frame()->sbar->setPanelText(key, text);
     QApplication::processEvents();
     for (const QString& panel : {u"numWins"_s, u"msg"_s})
-        QCOMPARE(frame()->sbar->findChild<QLabel*>(panel)->width(), Twips::toPixels(1440));
+        QCOMPARE(frame()->sbar->findChild<QLabel*>(panel)->width(), Twips(1440).toPixels());
 }
 
 void tst_frmMain::splitterRelease_data()
@@ -196,17 +196,17 @@ void tst_frmMain::splitterRelease()
     QFETCH(double, releaseY);
     QFETCH(double, expectedHeight);
     const QRect layout = frame()->rtfLog->geometry();
-    frame()->rtfLog->Move(0, 0, 300, 300); // undone only when the layout runs
+    frame()->rtfLog->Move(0_tw, 0_tw, 300_tw, 300_tw); // undone only when the layout runs
 
-    frame()->imgSplitter_MouseDown(1, 0, 0, pressY);
-    frame()->imgSplitter_MouseUp(1, 0, 0, releaseY);
+    frame()->imgSplitter_MouseDown(1, 0, 0_tw, Twips(pressY));
+    frame()->imgSplitter_MouseUp(1, 0, 0_tw, Twips(releaseY));
 
     if (expectedHeight < 0) {
-        QCOMPARE(frame()->PicLog->height(), Twips::toPixels(1500));
+        QCOMPARE(frame()->PicLog->height(), Twips(1500).toPixels());
         QCOMPARE(frame()->rtfLog->geometry(), rectInTwips(0, 0, 300, 300));
         return;
     }
-    QCOMPARE(frame()->PicLog->height(), Twips::toPixels(expectedHeight));
+    QCOMPARE(frame()->PicLog->height(), Twips(expectedHeight).toPixels());
     QVERIFY(frame()->PicLog->isVisible());
     QCOMPARE(frame()->rtfLog->geometry().topLeft(), layout.topLeft());
 }
@@ -233,10 +233,10 @@ void tst_frmMain::splitterLeavesTheFrameSize()
     QFETCH(double, releaseY);
     frame()->resize(467, 333);
     QApplication::processEvents();
-    frame()->imgSplitter_MouseDown(1, 0, 0, 0);
-    frame()->imgSplitter_MouseUp(1, 0, 0, releaseY);
+    frame()->imgSplitter_MouseDown(1, 0, 0_tw, 0_tw);
+    frame()->imgSplitter_MouseUp(1, 0, 0_tw, Twips(releaseY));
     QApplication::processEvents();
-    QCOMPARE(frame()->PicLog->height(), Twips::toPixels(1500 - releaseY));
+    QCOMPARE(frame()->PicLog->height(), Twips(1500 - releaseY).toPixels());
     QCOMPARE(frame()->size(), QSize(467, 333));
 }
 
@@ -251,8 +251,8 @@ void tst_frmMain::frameShrinksAsFarAsAsked()
 void tst_frmMain::layoutOfTheBufferPane()
 {
     frame()->resize(600, 450);
-    const double W = Twips::fromPixels(frame()->width());
-    const double paneHeight = frame()->PicLog->Height();
+    const double W = Twips::fromPixels(frame()->width()).value();
+    const double paneHeight = frame()->PicLog->Height().value();
 
     QCOMPARE(frame()->imgSplitter->geometry(), rectInTwips(0, 0, W, 100));
     QCOMPARE(frame()->rtfLog->geometry(), rectInTwips(50, 100, W - 100, paneHeight - 200));
@@ -289,7 +289,7 @@ void tst_frmMain::bufferContextMenuOnlyForTheRightButtonAlone()
 {
     QFETCH(int, button);
     QFETCH(bool, popsUp);
-    frame()->rtfLog_MouseDown(button, 0, 100, 100);
+    frame()->rtfLog_MouseDown(button, 0, 100_tw, 100_tw);
     QCOMPARE(m_program->desktop.popups.size(), popsUp ? 1 : 0);
     if (popsUp)
         QCOMPARE(m_program->desktop.popups.first().data(), frame()->mnuBuff);

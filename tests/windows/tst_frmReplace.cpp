@@ -167,12 +167,12 @@ void tst_frmReplace::controlsAreLaidOutAsGiven()
     QFETCH(QRect, twips);
     QVERIFY(openDialog());
     QCOMPARE(dialog()->windowTitle(), u"痴漢"_s);
-    QCOMPARE(dialog()->size(), QSize(Twips::toPixels(6615), Twips::toPixels(1950)));
+    QCOMPARE(dialog()->size(), QSize(Twips(6615).toPixels(), Twips(1950).toPixels()));
     const auto* control = dialog()->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->geometry(),
-             QRect(Twips::toPixels(twips.x()), Twips::toPixels(twips.y()),
-                   Twips::toPixels(twips.width()), Twips::toPixels(twips.height())));
+             QRect(Twips(twips.x()).toPixels(), Twips(twips.y()).toPixels(),
+                   Twips(twips.width()).toPixels(), Twips(twips.height()).toPixels()));
     if (const auto* label = qobject_cast<const QLabel*>(control))
         QCOMPARE(label->text(), caption);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(control))

@@ -27,7 +27,7 @@ void tst_frmSplash::loadsWithItsTextsAndHiddenCloseButton()
     QCOMPARE(splash->lblVer->text(), u"ver.2.1.1"_s);
     QVERIFY(!splash->lblCopy->text().isEmpty());
     QVERIFY(splash->cmdClose->isHidden());
-    QCOMPARE(splash->size(), QSize(Twips::toPixels(4140), Twips::toPixels(2460)));
+    QCOMPARE(splash->size(), QSize(Twips(4140).toPixels(), Twips(2460).toPixels()));
     QVERIFY(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
 }
 
@@ -37,8 +37,7 @@ void tst_frmSplash::asksForFontsWithFreeSubstitutes_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<QString>("substitute");
     QTest::addColumn<int>("points");
-    QTest::newRow("title") << u"lblTitle"_s << u"Bookman Old Style"_s << u"TeX Gyre Bonum"_s
-                           << 36;
+    QTest::newRow("title") << u"lblTitle"_s << u"Bookman Old Style"_s << u"TeX Gyre Bonum"_s << 36;
     QTest::newRow("version") << u"lblVer"_s << u"Comic Sans MS"_s << u"Comic Neue"_s << 18;
     QTest::newRow("maker") << u"lblCopy"_s << u"Century Gothic"_s << u"URW Gothic"_s << 12;
 }

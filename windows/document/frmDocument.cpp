@@ -19,8 +19,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 constexpr int ctrlAlt = InputState::ctrlKey | InputState::altKey;
-constexpr double designInnerWidth = 4680;
-constexpr double designInnerHeight = 3195;
+constexpr Twips designInnerWidth = 4680_tw;
+constexpr Twips designInnerHeight = 3195_tw;
 } // namespace
 
 frmDocument::frmDocument()
@@ -31,11 +31,11 @@ frmDocument::frmDocument()
     static const QIcon icon(u":/icons/document.png"_s);
     setWindowIcon(icon);
     m_surface = new PictureBox(this);
-    m_surface->resize(Twips::toPixels(designInnerWidth), Twips::toPixels(designInnerHeight));
+    m_surface->resize(designInnerWidth.toPixels(), designInnerHeight.toPixels());
     m_surface->installEventFilter(this);
     setWidget(m_surface);
     rtfText = new RichTextBox(m_surface);
-    rtfText->Move(0, 0, 4215, 2775);
+    rtfText->Move(0_tw, 0_tw, 4215_tw, 2775_tw);
     // Key preview: the window sees every key before its box does.
     rtfText->installEventFilter(this);
 
@@ -47,7 +47,7 @@ frmDocument::frmDocument()
 
 QSize frmDocument::designSize() const
 {
-    const QSize inner(Twips::toPixels(designInnerWidth), Twips::toPixels(designInnerHeight));
+    const QSize inner(designInnerWidth.toPixels(), designInnerHeight.toPixels());
     return inner.grownBy(contentsMargins());
 }
 
@@ -89,10 +89,10 @@ void frmDocument::Form_KeyDown(int keyCode, int shift)
 
 void frmDocument::Form_Resize()
 {
-    const double width = Twips::width(m_surface);
-    const double height = Twips::height(m_surface);
-    rtfText->Move(50, 50, width - 100, height - 100);
-    rtfText->setRightMargin(rtfText->Width() - 200);
+    const Twips width = TwipsGeometry::width(m_surface);
+    const Twips height = TwipsGeometry::height(m_surface);
+    rtfText->Move(50_tw, 50_tw, width - 100_tw, height - 100_tw);
+    rtfText->setRightMargin(rtfText->Width() - 200_tw);
 }
 
 void frmDocument::Form_Unload()
@@ -101,7 +101,7 @@ void frmDocument::Form_Unload()
         parentFrm->closedDocWindow();
 }
 
-void frmDocument::rtfText_MouseDown(int button, int, double x, double y)
+void frmDocument::rtfText_MouseDown(int button, int, Twips x, Twips y)
 {
     if (button == InputState::rightButton && parentFrm)
         Desktop::current().popupMenu(parentFrm->mnuEdit, rtfText->ScreenPoint(x, y));

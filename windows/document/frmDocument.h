@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Picture.h"
+#include "platform/Twips.h"
 
 #include <QMdiSubWindow>
 #include <optional>
@@ -45,7 +46,7 @@ private:
     void Form_KeyDown(int keyCode, int shift);
     void Form_Resize();
     void Form_Unload();
-    void rtfText_MouseDown(int button, int shift, double x, double y);
+    void rtfText_MouseDown(int button, int shift, Twips x, Twips y);
     void rtfText_OLEDragDrop(const QMimeData* mimeData);
     void setPicture(const Picture& picture);
 

@@ -39,7 +39,7 @@ frmMain::frmMain()
 {
     setAcceptDrops(true);
     setWindowIcon(QIcon(u":/icons/kelvora.png"_s));
-    Twips::move(this, 165, 450, 6960, 5085);
+    TwipsGeometry::move(this, 165_tw, 450_tw, 6960_tw, 5085_tw);
 
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);
@@ -69,14 +69,14 @@ void frmMain::createBufferPane()
 {
     PicLog = new PictureBox(centralWidget());
     PicLog->setObjectName(u"PicLog"_s);
-    PicLog->setHeight(1815);
+    PicLog->setHeight(1815_tw);
     rtfLog = new RichTextBox(PicLog);
     rtfLog->setObjectName(u"rtfLog"_s);
-    rtfLog->Move(120, 240, 6015, 1455);
+    rtfLog->Move(120_tw, 240_tw, 6015_tw, 1455_tw);
     imgSplitter = new Image(PicLog);
     imgSplitter->setObjectName(u"imgSplitter"_s);
     imgSplitter->setCursor(Qt::SizeVerCursor);
-    Twips::move(imgSplitter, 0, 0, 3030, 105);
+    TwipsGeometry::move(imgSplitter, 0_tw, 0_tw, 3030_tw, 105_tw);
 
     connect(imgSplitter, &Image::MouseDown, this, &frmMain::imgSplitter_MouseDown);
     connect(imgSplitter, &Image::MouseUp, this, &frmMain::imgSplitter_MouseUp);
@@ -87,9 +87,9 @@ void frmMain::createStatusBar()
 {
     sbar = new StatusBar(this);
     sbar->setObjectName(u"sbar"_s);
-    sbar->setFixedHeight(Twips::toPixels(270));
-    sbar->addPanel(u"numWins"_s, u"ウィンドウ数"_s, 1440);
-    sbar->addPanel(u"msg"_s, u"KelvoraRuns..."_s, 1440);
+    sbar->setFixedHeight((270_tw).toPixels());
+    sbar->addPanel(u"numWins"_s, u"ウィンドウ数"_s, 1440_tw);
+    sbar->addPanel(u"msg"_s, u"KelvoraRuns..."_s, 1440_tw);
     setStatusBar(sbar);
     connect(sbar, &StatusBar::PanelClick, this, &frmMain::sbar_PanelClick);
 }
@@ -114,25 +114,25 @@ void frmMain::p_frmResize()
 void frmMain::Form_Resize()
 {
     // Each step is tried on its own: one that would set a negative size does nothing.
-    const double W = innerWidth();
-    const double H = innerHeight();
-    Twips::setLeft(imgSplitter, PicLog->Left());
-    Twips::setWidth(imgSplitter, W);
-    Twips::setHeight(imgSplitter, 100);
-    rtfLog->Move(50, 100, W - 100, H - 100);
-    rtfLog->setRightMargin(rtfLog->Width() - 200);
-    rtfLog->setHeight(PicLog->ScaleHeight() - 200);
+    const Twips W = innerWidth();
+    const Twips H = innerHeight();
+    TwipsGeometry::setLeft(imgSplitter, PicLog->Left());
+    TwipsGeometry::setWidth(imgSplitter, W);
+    TwipsGeometry::setHeight(imgSplitter, 100_tw);
+    rtfLog->Move(50_tw, 100_tw, W - 100_tw, H - 100_tw);
+    rtfLog->setRightMargin(rtfLog->Width() - 200_tw);
+    rtfLog->setHeight(PicLog->ScaleHeight() - 200_tw);
 }
 
-double frmMain::innerWidth() const
+Twips frmMain::innerWidth() const
 {
     // A minimised frame has no inner area.
-    return isMinimized() ? 0 : Twips::fromPixels(width());
+    return isMinimized() ? 0_tw : Twips::fromPixels(width());
 }
 
-double frmMain::innerHeight() const
+Twips frmMain::innerHeight() const
 {
-    return isMinimized() ? 0 : Twips::fromPixels(height() - menuBar()->height());
+    return isMinimized() ? 0_tw : Twips::fromPixels(height() - menuBar()->height());
 }
 
 void frmMain::resizeEvent(QResizeEvent* event)
@@ -152,23 +152,23 @@ void frmMain::changeEvent(QEvent* event)
 
 // ---- Splitter and the buffer's context menu ------------------------------------------
 
-void frmMain::imgSplitter_MouseDown(int, int, double, double y)
+void frmMain::imgSplitter_MouseDown(int, int, Twips, Twips y)
 {
-    splitterStartY = float(y);
+    splitterStartY = float(y.value());
 }
 
-void frmMain::imgSplitter_MouseUp(int, int, double, double y)
+void frmMain::imgSplitter_MouseUp(int, int, Twips, Twips y)
 {
-    const float v = float(PicLog->Height()) + splitterStartY - float(y);
+    const float v = float(PicLog->Height().value()) + splitterStartY - float(y.value());
     if (v < 500)
         return;
-    PicLog->setHeight(v);
+    PicLog->setHeight(Twips(v));
     PicLog->hide();
     PicLog->show();
     Form_Resize();
 }
 
-void frmMain::rtfLog_MouseDown(int button, int, double x, double y)
+void frmMain::rtfLog_MouseDown(int button, int, Twips x, Twips y)
 {
     if (button == InputState::rightButton)
         Desktop::current().popupMenu(mnuBuff, rtfLog->ScreenPoint(x, y));
@@ -187,49 +187,49 @@ void frmMain::setCaption(const QString& caption)
     setWindowTitle(caption);
 }
 
-double frmMain::Left() const
+Twips frmMain::Left() const
 {
     return Twips::fromPixels(frameGeometry().x());
 }
 
-double frmMain::Top() const
+Twips frmMain::Top() const
 {
     return Twips::fromPixels(frameGeometry().y());
 }
 
-double frmMain::Width() const
+Twips frmMain::Width() const
 {
-    return Twips::fromPixels(frameGeometry().width());
+    return TwipsGeometry::outerWidth(this);
 }
 
-double frmMain::Height() const
+Twips frmMain::Height() const
 {
-    return Twips::fromPixels(frameGeometry().height());
+    return TwipsGeometry::outerHeight(this);
 }
 
-void frmMain::setLeft(double left)
+void frmMain::setLeft(Twips left)
 {
-    move(Twips::toPixels(left), pos().y());
+    move(left.toPixels(), pos().y());
 }
 
-void frmMain::setTop(double top)
+void frmMain::setTop(Twips top)
 {
-    move(pos().x(), Twips::toPixels(top));
+    move(pos().x(), top.toPixels());
 }
 
-void frmMain::setWidth(double width)
+void frmMain::setWidth(Twips width)
 {
     const QSize frame = frameGeometry().size() - size();
-    const int outer = std::min(Twips::toPixels(width), virtualDesktopSize().width());
+    const int outer = std::min(width.toPixels(), virtualDesktopSize().width());
     resize(std::max(0, outer - frame.width()), height());
     if (frame.isNull())
         m_pendingOuterSize = QSize(outer, frameGeometry().height());
 }
 
-void frmMain::setHeight(double height)
+void frmMain::setHeight(Twips height)
 {
     const QSize frame = frameGeometry().size() - size();
-    const int outer = std::min(Twips::toPixels(height), virtualDesktopSize().height());
+    const int outer = std::min(height.toPixels(), virtualDesktopSize().height());
     resize(width(), std::max(0, outer - frame.height()));
     if (frame.isNull())
         m_pendingOuterSize = QSize(frameGeometry().width(), outer);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CommonDialog.h"
+#include "platform/Twips.h"
 
 #include <QMainWindow>
 
@@ -27,14 +28,14 @@ public:
     void setCaption(const QString& caption);
 
     // The frame's outer geometry in twips, frame and caption included.
-    double Left() const;
-    double Top() const;
-    double Width() const;
-    double Height() const;
-    void setLeft(double left);
-    void setTop(double top);
-    void setWidth(double width);
-    void setHeight(double height);
+    Twips Left() const;
+    Twips Top() const;
+    Twips Width() const;
+    Twips Height() const;
+    void setLeft(Twips left);
+    void setTop(Twips top);
+    void setWidth(Twips width);
+    void setHeight(Twips height);
 
     // Public operations
     void p_frmResize();
@@ -79,9 +80,9 @@ public:
     RichTextBox* rtfLog = nullptr;
 
     // Event handlers, public so that they can be driven with exact values.
-    void imgSplitter_MouseDown(int button, int shift, double x, double y);
-    void imgSplitter_MouseUp(int button, int shift, double x, double y);
-    void rtfLog_MouseDown(int button, int shift, double x, double y);
+    void imgSplitter_MouseDown(int button, int shift, Twips x, Twips y);
+    void imgSplitter_MouseUp(int button, int shift, Twips x, Twips y);
+    void rtfLog_MouseDown(int button, int shift, Twips x, Twips y);
     void sbar_PanelClick(int index);
 
 protected:
@@ -121,8 +122,8 @@ private:
     void mnuHelpTarnwick_Click();
     void mnuHelpAbout_Click();
 
-    double innerWidth() const;
-    double innerHeight() const;
+    Twips innerWidth() const;
+    Twips innerHeight() const;
     void applyPendingOuterSize();
 
     CommonDialog dlgCommonDialog{this};

@@ -20,17 +20,6 @@ void setOwner(QWidget* window, QWidget* owner)
     window->windowHandle()->setTransientParent(owner->windowHandle());
 }
 
-// A window's outer size in twips, frame and caption included.
-double outerWidth(const QWidget* window)
-{
-    return Twips::fromPixels(window->frameGeometry().width());
-}
-
-double outerHeight(const QWidget* window)
-{
-    return Twips::fromPixels(window->frameGeometry().height());
-}
-
 } // namespace
 
 void frmMain::connectDialogCommands()
@@ -58,9 +47,13 @@ void frmMain::mnuHelpAbout_Click()
     splash->cmdClose->setVisible(true);
     // Centred on the frame's outer rectangle, in twips and single precision, even where
     // that puts the box partly off the screen.
-    const float top = (float(Height()) - float(outerHeight(splash))) / 2 + float(Top());
-    const float left = (float(Width()) - float(outerWidth(splash))) / 2 + float(Left());
-    splash->move(Twips::toPixels(left), Twips::toPixels(top));
+    const float top =
+        (float(Height().value()) - float(TwipsGeometry::outerHeight(splash).value())) / 2 +
+        float(Top().value());
+    const float left =
+        (float(Width().value()) - float(TwipsGeometry::outerWidth(splash).value())) / 2 +
+        float(Left().value());
+    splash->move(Twips(left).toPixels(), Twips(top).toPixels());
     setOwner(splash, this);
     Desktop::current().showModal(splash);
 }

@@ -26,7 +26,7 @@ frmReplace::frmReplace()
                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(u"痴漢"_s);
-    setFixedSize(Twips::toPixels(6615), Twips::toPixels(1950));
+    setFixedSize((6615_tw).toPixels(), (1950_tw).toPixels());
 
     // Created in tab order.
     lblRep.append(addLabel(u"lblRep(0)"_s, u"検索"_s));
@@ -84,21 +84,22 @@ QPushButton* frmReplace::addButton(const QString& name, const QString& caption)
 
 void frmReplace::layOutInTabOrder()
 {
-    struct Place {
-        QWidget* control;
-        double left, top, width, height;
-    };
-    const Place places[] = {
-        {lblRep[0], 120, 120, 615, 255},    {lblRep[1], 120, 600, 615, 255},
-        {cmbRep[0], 600, 120, 4575, 300},   {cmbRep[1], 600, 600, 4575, 300},
-        {cmdCancel, 5280, 1560, 1215, 375}, {cmdRepAll, 5280, 120, 1215, 375},
-        {chckOp[0], 600, 1080, 255, 180},   {lblRep[2], 960, 1080, 3015, 255},
-        {cmdSearch, 5280, 600, 1215, 375},  {cmdRep, 5280, 1080, 1215, 375},
+    const TwipsGeometry::Place places[] = {
+        {lblRep[0], 120_tw, 120_tw, 615_tw, 255_tw},
+        {lblRep[1], 120_tw, 600_tw, 615_tw, 255_tw},
+        {cmbRep[0], 600_tw, 120_tw, 4575_tw, 300_tw},
+        {cmbRep[1], 600_tw, 600_tw, 4575_tw, 300_tw},
+        {cmdCancel, 5280_tw, 1560_tw, 1215_tw, 375_tw},
+        {cmdRepAll, 5280_tw, 120_tw, 1215_tw, 375_tw},
+        {chckOp[0], 600_tw, 1080_tw, 255_tw, 180_tw},
+        {lblRep[2], 960_tw, 1080_tw, 3015_tw, 255_tw},
+        {cmdSearch, 5280_tw, 600_tw, 1215_tw, 375_tw},
+        {cmdRep, 5280_tw, 1080_tw, 1215_tw, 375_tw},
     };
     // Labels take no focus, and Qt links only controls that do into the tab chain.
     QWidget* previous = nullptr;
-    for (const Place& place : places) {
-        Twips::move(place.control, place.left, place.top, place.width, place.height);
+    for (const TwipsGeometry::Place& place : places) {
+        TwipsGeometry::move(place);
         if (place.control->focusPolicy() == Qt::NoFocus)
             continue;
         if (previous)

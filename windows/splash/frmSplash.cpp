@@ -19,6 +19,11 @@ namespace {
 
 const QColor background(192, 192, 255);
 constexpr int frameLinePixels = 5;
+constexpr Twips designWidth = 4140_tw;
+constexpr Twips designHeight = 2460_tw;
+// The frame line shpWaku stands a little inside the window's edge.
+constexpr Twips frameLineWidth = 4095_tw;
+constexpr Twips frameLineHeight = 2415_tw;
 
 // The splash asks for fonts of the Windows desktop; these are their free look-alikes.
 void substituteSplashFonts()
@@ -45,22 +50,19 @@ frmSplash* frmSplash::instance()
 
 frmSplash::frmSplash() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint)
 {
-    setFixedSize(Twips::toPixels(4140), Twips::toPixels(2460));
+    setFixedSize(designWidth.toPixels(), designHeight.toPixels());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, background);
     setPalette(colours);
     setAutoFillBackground(true);
 
     substituteSplashFonts();
-    lblTitle = addLabel(u"kelvora"_s, QFont(u"Bookman Old Style"_s, 36, QFont::Light, true), 240,
-                        120, 3615, 855);
-    lblVer = addLabel(QString(), QFont(u"Comic Sans MS"_s, 18, QFont::Normal, false), 960, 960,
-                      2295, 495);
-    lblCopy = addLabel(u"Copyright (C) Tarnwick"_s,
-                       QFont(u"Century Gothic"_s, 12, QFont::Normal, false), 480, 1800, 3135, 375);
-
+    lblTitle = addLabel(u"kelvora"_s, QFont(u"Bookman Old Style"_s, 36, QFont::Light, true));
+    lblVer = addLabel(QString(), QFont(u"Comic Sans MS"_s, 18, QFont::Normal, false));
+    lblCopy =
+        addLabel(u"Copyright (C) Tarnwick"_s, QFont(u"Century Gothic"_s, 12, QFont::Normal, false));
     cmdClose = new QPushButton(u"X"_s, this);
-    Twips::move(cmdClose, 3840, 0, 255, 255);
+    placeControls();
     cmdClose->setAutoDefault(false);
     cmdClose->hide();
     connect(cmdClose, &QPushButton::clicked, this, &frmSplash::cmdClose_Click);
@@ -69,8 +71,7 @@ frmSplash::frmSplash() : QDialog(nullptr, Qt::Tool | Qt::FramelessWindowHint)
     Form_Load();
 }
 
-QLabel* frmSplash::addLabel(const QString& text, const QFont& font, double left, double top,
-                            double width, double height)
+QLabel* frmSplash::addLabel(const QString& text, const QFont& font)
 {
     auto* label = new QLabel(text, this);
     label->setFont(font);
@@ -78,8 +79,19 @@ QLabel* frmSplash::addLabel(const QString& text, const QFont& font, double left,
     // A press on a label is the label's own; it must not reach the surface and hide the
     // window.
     label->setAttribute(Qt::WA_NoMousePropagation);
-    Twips::move(label, left, top, width, height);
     return label;
+}
+
+void frmSplash::placeControls()
+{
+    const TwipsGeometry::Place places[] = {
+        {lblTitle, 240_tw, 120_tw, 3615_tw, 855_tw},
+        {lblVer, 960_tw, 960_tw, 2295_tw, 495_tw},
+        {lblCopy, 480_tw, 1800_tw, 3135_tw, 375_tw},
+        {cmdClose, 3840_tw, 0_tw, 255_tw, 255_tw},
+    };
+    for (const TwipsGeometry::Place& place : places)
+        TwipsGeometry::move(place);
 }
 
 void frmSplash::showPainted()
@@ -128,7 +140,7 @@ void frmSplash::paintEvent(QPaintEvent*)
     line.setJoinStyle(Qt::MiterJoin);
     painter.setPen(line);
     const int inset = frameLinePixels / 2;
-    const QRect frame(0, 0, Twips::toPixels(4095), Twips::toPixels(2415));
+    const QRect frame(0, 0, frameLineWidth.toPixels(), frameLineHeight.toPixels());
     painter.drawRect(frame.adjusted(inset, inset, -inset - 1, -inset - 1));
     m_painted = true;
 }

@@ -39,8 +39,8 @@ private:
     void Form_LostFocus();
     void cmdClose_Click();
 
-    QLabel* addLabel(const QString& text, const QFont& font, double left, double top,
-                     double width, double height);
+    QLabel* addLabel(const QString& text, const QFont& font);
+    void placeControls();
 
     bool m_painted = false;
 };
