@@ -4,7 +4,6 @@
 #include "platform/Desktop.h"
 #include "platform/Image.h"
 #include "platform/InputState.h"
-#include "platform/PictureBox.h"
 #include "platform/Program.h"
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
@@ -25,6 +24,14 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The frame's design place; start-up replaces it with the stored geometry.
+constexpr Twips designLeft = 165_tw;
+constexpr Twips designTop = 450_tw;
+constexpr Twips designWidth = 6960_tw;
+constexpr Twips designHeight = 5085_tw;
+constexpr Twips statusBarHeight = 270_tw;
+constexpr Twips statusPanelWidth = 1440_tw;
+
 // A window larger than all screens together cannot be shown, and its backing store alone
 // could exhaust the memory: the frame's outer size is kept within the virtual desktop.
 QSize virtualDesktopSize()
@@ -39,7 +46,7 @@ frmMain::frmMain()
 {
     setAcceptDrops(true);
     setWindowIcon(QIcon(u":/icons/kelvora.png"_s));
-    TwipsGeometry::move(this, 165_tw, 450_tw, 6960_tw, 5085_tw);
+    TwipsGeometry::move(this, designLeft, designTop, designWidth, designHeight);
 
     auto* client = new QWidget(this);
     auto* column = new QVBoxLayout(client);
@@ -67,16 +74,9 @@ frmMain::frmMain()
 
 void frmMain::createBufferPane()
 {
-    PicLog = new PictureBox(centralWidget());
-    PicLog->setObjectName(u"PicLog"_s);
-    PicLog->setHeight(1815_tw);
-    rtfLog = new RichTextBox(PicLog);
-    rtfLog->setObjectName(u"rtfLog"_s);
-    rtfLog->Move(120_tw, 240_tw, 6015_tw, 1455_tw);
-    imgSplitter = new Image(PicLog);
-    imgSplitter->setObjectName(u"imgSplitter"_s);
-    imgSplitter->setCursor(Qt::SizeVerCursor);
-    TwipsGeometry::move(imgSplitter, 0_tw, 0_tw, 3030_tw, 105_tw);
+    PicLog = new BufferPane(centralWidget());
+    imgSplitter = PicLog->imgSplitter;
+    rtfLog = PicLog->rtfLog;
 
     connect(imgSplitter, &Image::MouseDown, this, &frmMain::imgSplitter_MouseDown);
     connect(imgSplitter, &Image::MouseUp, this, &frmMain::imgSplitter_MouseUp);
@@ -87,9 +87,9 @@ void frmMain::createStatusBar()
 {
     sbar = new StatusBar(this);
     sbar->setObjectName(u"sbar"_s);
-    sbar->setFixedHeight((270_tw).toPixels());
-    sbar->addPanel(u"numWins"_s, u"ウィンドウ数"_s, 1440_tw);
-    sbar->addPanel(u"msg"_s, u"KelvoraRuns..."_s, 1440_tw);
+    sbar->setFixedHeight(statusBarHeight.toPixels());
+    sbar->addPanel(u"numWins"_s, u"ウィンドウ数"_s, statusPanelWidth);
+    sbar->addPanel(u"msg"_s, u"KelvoraRuns..."_s, statusPanelWidth);
     setStatusBar(sbar);
     connect(sbar, &StatusBar::PanelClick, this, &frmMain::sbar_PanelClick);
 }
@@ -113,15 +113,7 @@ void frmMain::p_frmResize()
 
 void frmMain::Form_Resize()
 {
-    // Each step is tried on its own: one that would set a negative size does nothing.
-    const Twips W = innerWidth();
-    const Twips H = innerHeight();
-    TwipsGeometry::setLeft(imgSplitter, PicLog->Left());
-    TwipsGeometry::setWidth(imgSplitter, W);
-    TwipsGeometry::setHeight(imgSplitter, 100_tw);
-    rtfLog->Move(50_tw, 100_tw, W - 100_tw, H - 100_tw);
-    rtfLog->setRightMargin(rtfLog->Width() - 200_tw);
-    rtfLog->setHeight(PicLog->ScaleHeight() - 200_tw);
+    PicLog->layOut(innerWidth(), innerHeight());
 }
 
 Twips frmMain::innerWidth() const
@@ -154,18 +146,13 @@ void frmMain::changeEvent(QEvent* event)
 
 void frmMain::imgSplitter_MouseDown(int, int, Twips, Twips y)
 {
-    splitterStartY = float(y.value());
+    PicLog->splitterPressed(y);
 }
 
 void frmMain::imgSplitter_MouseUp(int, int, Twips, Twips y)
 {
-    const float v = float(PicLog->Height().value()) + splitterStartY - float(y.value());
-    if (v < 500)
-        return;
-    PicLog->setHeight(Twips(v));
-    PicLog->hide();
-    PicLog->show();
-    Form_Resize();
+    if (PicLog->splitterReleased(y))
+        Form_Resize();
 }
 
 void frmMain::rtfLog_MouseDown(int button, int, Twips x, Twips y)

@@ -2,12 +2,12 @@
 
 #include "platform/CommonDialog.h"
 #include "platform/Twips.h"
+#include "windows/main/BufferPane.h"
 
 #include <QMainWindow>
 
 class DataObject;
 class Image;
-class PictureBox;
 class QMdiArea;
 class QMenu;
 class RichTextBox;
@@ -75,7 +75,8 @@ public:
 
     // Controls
     StatusBar* sbar = nullptr;
-    PictureBox* PicLog = nullptr;
+    // The buffer pane and, under the names the frame's handlers use, its two controls.
+    BufferPane* PicLog = nullptr;
     Image* imgSplitter = nullptr;
     RichTextBox* rtfLog = nullptr;
 
@@ -129,7 +130,6 @@ private:
     CommonDialog dlgCommonDialog{this};
     QMdiArea* m_documents = nullptr;
     QString m_caption = QStringLiteral("Kelvora");
-    float splitterStartY = 0;
     // The list position, less the frame's own, of the window the last click on the count
     // focused.
     qint16 focusCycle = 0;
