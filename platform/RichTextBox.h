@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/textview/TextView.h"
+#include "textview/TextView.h"
 
 class QMimeData;
 
