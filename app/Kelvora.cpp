@@ -12,7 +12,6 @@ namespace Kelvora {
 
 frmMain* mainForm = nullptr;
 QString appDir;
-qint16 fixedFormCount = 3;
 
 void Main()
 {
@@ -20,6 +19,7 @@ void Main()
     frmReplace::instance();
     setAppDir();
     mainForm = new frmMain();
+    QObject::connect(mainForm, &frmMain::endRequested, &endProgram);
     frmReplace::instance()->parentForm = mainForm;
     loadSettings();
     frmSplash::instance()->hide();
@@ -51,7 +51,6 @@ void openFiles(const QStringList& paths)
 
 void setAppDir()
 {
-    fixedFormCount = 3;
     appDir = Program::folder();
     if (!appDir.endsWith(u'/'))
         appDir += u'/';

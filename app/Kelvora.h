@@ -12,9 +12,6 @@ namespace Kelvora {
 extern frmMain* mainForm;
 // The folder of the program's executable, ending in exactly one separator.
 extern QString appDir;
-// The number of windows open ahead of the first document window: the splash, the search
-// dialog and the main window.
-extern qint16 fixedFormCount;
 
 // Shows the splash, creates the windows that live for the whole run, applies the stored
 // geometry and shows the main window. The event loop runs the program from then on.

@@ -7,7 +7,7 @@
 #include "fuzz/Failure.h"
 #include "platform/Codec.h"
 #include "platform/ParallelCodec.h"
-#include "platform/textview/LineBreaks.h"
+#include "textview/LineBreaks.h"
 
 #include <QByteArray>
 #include <QString>

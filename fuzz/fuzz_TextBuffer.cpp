@@ -4,7 +4,7 @@
 // block. After each step the text, every character, every line start and the line of every
 // position must agree with the model.
 #include "fuzz/Failure.h"
-#include "platform/textview/TextBuffer.h"
+#include "textview/TextBuffer.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 #include "platform/ParallelCodec.h"
 
 #include "platform/Codec.h"
-#include "platform/HugePages.h"
+#include "textview/HugePages.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 #include "platform/ParallelCodec.h"
 #include "platform/TextFile.h"
 #include "platform/Twips.h"
-#include "platform/textview/LineBreaks.h"
 #include "text/Occurrences.h"
+#include "textview/LineBreaks.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

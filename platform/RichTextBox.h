@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Twips.h"
-#include "platform/textview/TextView.h"
+#include "textview/TextView.h"
 
 class QMimeData;
 
@@ -14,8 +14,9 @@ class QMimeData;
 // separator, U+2029) becomes one line break of the box. Measures (Move, Width, Height, the
 // right margin, mouse positions) are in twips.
 //
-// The box is a TextView, which shows only the lines on the screen, so that a file of
-// hundreds of megabytes opens in about the time its decoding takes.
+// The box is a TextView (the editor component of textview/), which shows only the lines on
+// the screen, so that a file of hundreds of megabytes opens in about the time its decoding
+// takes.
 class RichTextBox : public TextView {
     Q_OBJECT
 public:

@@ -24,3 +24,7 @@ private:
 
 // The one list of the running program.
 WindowList& openWindows();
+
+// The number of windows in the list ahead of the first document window: the splash, the
+// search dialog and the main window.
+inline constexpr int fixedFormCount = 3;

@@ -3,8 +3,8 @@
 #include "platform/Codec.h"
 #include "platform/FileContents.h"
 #include "platform/ParallelCodec.h"
-#include "platform/textview/LineBreaks.h"
-#include "platform/textview/TextBuffer.h"
+#include "textview/LineBreaks.h"
+#include "textview/TextBuffer.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 
 // What the text view's tests share: a shown view, keys pressed one after the other, and long
 // texts made of a repeated unit.
-#include "platform/textview/TextView.h"
+#include "textview/TextView.h"
 
 #include <QFontDatabase>
 #include <QTest>

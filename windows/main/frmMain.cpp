@@ -1,6 +1,5 @@
 #include "windows/main/frmMain.h"
 
-#include "app/Kelvora.h"
 #include "platform/Desktop.h"
 #include "platform/Image.h"
 #include "platform/InputState.h"
@@ -251,7 +250,7 @@ void frmMain::moveEvent(QMoveEvent* event)
 
 void frmMain::EndMe()
 {
-    Kelvora::endProgram();
+    emit endRequested();
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

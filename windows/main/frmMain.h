@@ -86,6 +86,10 @@ public:
     void rtfLog_MouseDown(int button, int shift, Twips x, Twips y);
     void sbar_PanelClick(int index);
 
+signals:
+    // EndMe asks for the end of the program, which whoever runs the program carries out.
+    void endRequested();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

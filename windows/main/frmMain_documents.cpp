@@ -1,6 +1,5 @@
 // The frame's bookkeeping of its document windows: opening, numbering and counting them,
 // and the focus cycle on a click on the count.
-#include "app/Kelvora.h"
 #include "platform/StatusBar.h"
 #include "platform/WindowList.h"
 #include "windows/document/frmDocument.h"
@@ -38,13 +37,13 @@ void frmMain::newDocWindow()
 {
     // The new window is not in the list yet: the count and its number include it.
     auto* document = new frmDocument();
-    const int number = openWindows().count() - Kelvora::fixedFormCount + 1;
+    const int number = openWindows().count() - fixedFormCount + 1;
     sbar->setPanelText(u"numWins"_s, countPrefix + QString::number(number));
     document->setWindowTitle(u"Document %1"_s.arg(number));
     m_documents->addSubWindow(document);
     // Placed and sized before it is shown, so that a maximised window has this normal
     // geometry to return to.
-    const int documentsBefore = openWindows().count() - Kelvora::fixedFormCount;
+    const int documentsBefore = openWindows().count() - fixedFormCount;
     document->setGeometry(
         QRect(cascadePlace(m_documents, document, documentsBefore), document->designSize()));
     openWindows().open(document);
@@ -56,7 +55,7 @@ void frmMain::newDocWindow()
 void frmMain::closedDocWindow()
 {
     // The closing window is still in the list.
-    const int remaining = openWindows().count() - Kelvora::fixedFormCount - 1;
+    const int remaining = openWindows().count() - fixedFormCount - 1;
     sbar->setPanelText(u"numWins"_s, countPrefix + QString::number(remaining));
 }
 

@@ -1,0 +1,29 @@
+# cmake -DFOLDER=<folder> -DSEES=<folder>|<folder>... [-DSTAMP=<file>] -P CheckFloor.cmake
+#
+# Fails, naming each offending line, when a header or source under FOLDER includes a header
+# of a folder it may not see. The program's own headers are included in quotes by their path
+# from the root ("platform/Codec.h"), so the first folder of such a path is the floor the
+# header lives on; a path that climbs with ".." counts as unseen. STAMP, when given, is
+# touched once every include is allowed, so that the build checks a folder again only after
+# one of its files changed.
+cmake_minimum_required(VERSION 3.25)
+
+string(REPLACE "|" ";" seen "${SEES}")
+file(GLOB_RECURSE files "${FOLDER}/*.h" "${FOLDER}/*.cpp")
+set(climbs "")
+foreach(file IN LISTS files)
+    file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]*/")
+    foreach(include IN LISTS includes)
+        string(REGEX REPLACE "^[^\"]*\"([^/\"]*)/.*$" "\\1" floor "${include}")
+        if(NOT floor IN_LIST seen)
+            string(APPEND climbs "\n  ${file}: ${include}")
+        endif()
+    endforeach()
+endforeach()
+if(climbs)
+    list(JOIN seen ", " shown)
+    message(FATAL_ERROR "An include climbs a floor: ${FOLDER} sees only ${shown}.${climbs}")
+endif()
+if(STAMP)
+    file(TOUCH "${STAMP}")
+endif()

@@ -1,0 +1,490 @@
+#include "textview/TextBuffer.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+using Kind = TextBuffer::EditKind;
+
+// The line starts of text, found the slow and obvious way.
+QList<qsizetype> naiveLineStarts(const QString& text)
+{
+    QList<qsizetype> starts{0};
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) == u'\r' && text.at(i + 1) == u'\n')
+            starts.append(i + 2);
+    }
+    return starts;
+}
+
+QList<qsizetype> lineStarts(const TextBuffer& buffer)
+{
+    QList<qsizetype> starts;
+    for (qsizetype line = 0; line < buffer.lineCount(); ++line)
+        starts.append(buffer.lineStart(line));
+    return starts;
+}
+
+// Every query of the index agrees with the text, at every position.
+bool indexAgrees(const TextBuffer& buffer, const QString& text)
+{
+    const QList<qsizetype> starts = naiveLineStarts(text);
+    if (buffer.text() != text || lineStarts(buffer) != starts)
+        return false;
+    for (qsizetype position = 0; position <= text.size(); ++position) {
+        const auto line = qsizetype(std::upper_bound(starts.begin(), starts.end(), position) -
+                                    starts.begin() - 1);
+        if (buffer.lineOf(position) != line)
+            return false;
+    }
+    return true;
+}
+
+QString randomText(QRandomGenerator& random, int maximumLength)
+{
+    // Lone CRs and LFs as well, so that pairs form and break at the edges of edits.
+    static const QString alphabet = u"ab\r\n\r\n日"_s;
+    QString text;
+    for (int i = random.bounded(maximumLength + 1); i > 0; --i)
+        text += alphabet.at(random.bounded(int(alphabet.size())));
+    return text;
+}
+
+TextBuffer loaded(const QString& text, qsizetype blockSize = TextBlocks::defaultBlockSize)
+{
+    TextBuffer buffer(blockSize);
+    buffer.load(text);
+    return buffer;
+}
+
+bool charactersAgree(const TextBuffer& buffer, const QString& text)
+{
+    for (qsizetype position = 0; position < text.size(); ++position) {
+        if (buffer.at(position) != text.at(position))
+            return false;
+    }
+    return buffer.size() == text.size();
+}
+
+// A planned block size so small that short texts span many blocks.
+constexpr qsizetype tinyBlocks = 4;
+
+} // namespace
+
+class tst_TextBuffer : public QObject {
+    Q_OBJECT
+private slots:
+    void loadIndexesLines_data();
+    void loadIndexesLines();
+    void replaceKeepsTheIndex_data();
+    void replaceKeepsTheIndex();
+    void replaceAtBlockBordersKeepsTheIndex_data();
+    void replaceAtBlockBordersKeepsTheIndex();
+    void randomEditsKeepTheIndexAndUndoAll_data();
+    void randomEditsKeepTheIndexAndUndoAll();
+    void blocksStayNearTheirPlannedSize();
+    void growingPastTheGapKeepsTheText();
+    void aLongLineSpansManyBlocks_data();
+    void aLongLineSpansManyBlocks();
+    void sharedTextSurvivesLaterEdits();
+    void loadedTextIsSharedAndNeverWrittenThrough();
+    void caretNeverSplitsALineBreak_data();
+    void caretNeverSplitsALineBreak();
+    void undoSteps_data();
+    void undoSteps();
+    void redoIsDroppedByANewEdit();
+    void loadStartsAFreshHistory();
+};
+
+void tst_TextBuffer::loadIndexesLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<qsizetype>>("starts");
+    QTest::newRow("empty") << QString() << QList<qsizetype>{0};
+    QTest::newRow("one line") << u"abc"_s << QList<qsizetype>{0};
+    QTest::newRow("two lines") << u"ab\r\ncd"_s << QList<qsizetype>{0, 4};
+    QTest::newRow("only a break") << u"\r\n"_s << QList<qsizetype>{0, 2};
+    QTest::newRow("empty lines") << u"\r\n\r\nx\r\n"_s << QList<qsizetype>{0, 2, 4, 7};
+    QTest::newRow("lone CR and LF break nothing") << u"a\rb\nc\n\r"_s << QList<qsizetype>{0};
+    QTest::newRow("CR before a pair") << u"\r\r\n"_s << QList<qsizetype>{0, 3};
+}
+
+void tst_TextBuffer::loadIndexesLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<qsizetype>, starts);
+    TextBuffer buffer;
+    buffer.load(u"old\r\ntext\r\n"_s);
+    buffer.load(text);
+    QCOMPARE(lineStarts(buffer), starts);
+    QVERIFY(indexAgrees(buffer, text));
+}
+
+void tst_TextBuffer::replaceKeepsTheIndex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("type in a line") << u"ab\r\ncd"_s << 1 << 1 << u"x"_s;
+    QTest::newRow("break a line") << u"ab\r\ncd"_s << 5 << 5 << u"\r\n"_s;
+    QTest::newRow("join two lines") << u"ab\r\ncd\r\nef"_s << 2 << 4 << QString();
+    QTest::newRow("replace across lines") << u"ab\r\ncd\r\nef"_s << 1 << 9 << u"1\r\n2"_s;
+    QTest::newRow("insert at the start") << u"ab\r\ncd"_s << 0 << 0 << u"\r\n\r\n"_s;
+    QTest::newRow("append") << u"ab\r\n"_s << 4 << 4 << u"c\r\nd"_s;
+    QTest::newRow("remove everything") << u"a\r\nb\r\n"_s << 0 << 6 << QString();
+    QTest::newRow("LF after a lone CR forms a pair") << u"a\rb"_s << 2 << 2 << u"\n"_s;
+    QTest::newRow("CR before a lone LF forms a pair") << u"a\nb"_s << 1 << 1 << u"\r"_s;
+    QTest::newRow("insert between CR and LF") << u"a\r\nb"_s << 2 << 2 << u"x"_s;
+    QTest::newRow("remove the LF of a pair") << u"a\r\nb"_s << 2 << 3 << QString();
+    QTest::newRow("removal joins CR and LF") << u"a\rx\nb"_s << 2 << 3 << QString();
+    QTest::newRow("empty edit") << u"a\r\nb"_s << 1 << 1 << QString();
+}
+
+void tst_TextBuffer::replaceKeepsTheIndex()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, inserted);
+    for (const qsizetype blockSize : {TextBlocks::defaultBlockSize, tinyBlocks}) {
+        TextBuffer buffer = loaded(text, blockSize);
+        const TextChange change = buffer.replace(from, to, inserted);
+        QCOMPARE(change.removedText, text.mid(from, to - from));
+        QVERIFY(indexAgrees(buffer, QString(text).replace(from, to - from, inserted)));
+        const std::optional<TextChange> undone = buffer.undo();
+        QVERIFY(undone);
+        QCOMPARE(undone->removedText, inserted);
+        QVERIFY(indexAgrees(buffer, text));
+        const std::optional<TextChange> redone = buffer.redo();
+        QVERIFY(redone);
+        QCOMPARE(redone->removedText, text.mid(from, to - from));
+    }
+}
+
+// In blocks of four characters: "aaa" CR | "bbbb" | "bbbbb" holds its CR at the end of the
+// first block, and so on; each edit makes or unmakes a pair where two blocks meet.
+void tst_TextBuffer::replaceAtBlockBordersKeepsTheIndex_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("LF typed after a CR that ends a block")
+        << u"aaa\rbbbbbbbbb"_s << 4 << 4 << u"\n"_s;
+    QTest::newRow("removal brings an LF to a CR that ends a block")
+        << u"aaa\rX\nbbbbbbbb"_s << 4 << 5 << QString();
+    QTest::newRow("removing a whole block between CR and LF")
+        << u"aaa\rXXXX\nbbbbbbbbb"_s << 4 << 8 << QString();
+    QTest::newRow("CR put before a block that starts with an LF")
+        << u"aaXX\nbbbbbbbb"_s << 2 << 4 << u"\r"_s;
+    QTest::newRow("splitting a pair that came in whole")
+        << u"aaa\r\nbbbbbbbbb"_s << 4 << 4 << u"x"_s;
+    QTest::newRow("removal across many blocks")
+        << u"ab\r\ncdefgh\r\nijklmnop\r\nqrstuvwx"_s << 3 << 25 << u"\r\n"_s;
+    QTest::newRow("insertion of many blocks")
+        << u"ab\r\ncdefgh"_s << 5 << 5 << u"0123\r\n4567\r89\n\r\nabcdefghij\r"_s;
+    QTest::newRow("removing all") << u"ab\r\ncdefgh\r\nijklmnop"_s << 0 << 20 << QString();
+}
+
+void tst_TextBuffer::replaceAtBlockBordersKeepsTheIndex()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, inserted);
+    TextBuffer buffer = loaded(text, tinyBlocks);
+    buffer.replace(from, to, inserted);
+    const QString edited = QString(text).replace(from, to - from, inserted);
+    QVERIFY(indexAgrees(buffer, edited));
+    QVERIFY(charactersAgree(buffer, edited));
+    buffer.undo();
+    QVERIFY(indexAgrees(buffer, text));
+    QVERIFY(charactersAgree(buffer, text));
+}
+
+void tst_TextBuffer::randomEditsKeepTheIndexAndUndoAll_data()
+{
+    QTest::addColumn<qsizetype>("blockSize");
+    QTest::addColumn<int>("textLength");
+    QTest::addColumn<int>("insertionLength");
+    QTest::newRow("within one block") << TextBlocks::defaultBlockSize << 30 << 6;
+    QTest::newRow("tiny blocks") << tinyBlocks << 30 << 6;
+    QTest::newRow("many small blocks") << qsizetype(16) << 400 << 40;
+}
+
+// Random replacements, each checked against the obvious model: the text, the index, and
+// that the lines outside the reported change keep their text (the views re-lay out no
+// other line). Undoing them all gives back the first text, redoing them the last.
+void tst_TextBuffer::randomEditsKeepTheIndexAndUndoAll()
+{
+    QFETCH(qsizetype, blockSize);
+    QFETCH(int, textLength);
+    QFETCH(int, insertionLength);
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 40; ++round) {
+        const QString first = randomText(random, textLength);
+        TextBuffer buffer = loaded(first, blockSize);
+        QString model = first;
+        for (int step = 0; step < 60; ++step) {
+            const auto from = qsizetype(random.bounded(int(model.size()) + 1));
+            const auto to = from + random.bounded(int(model.size() - from) + 1) / 2;
+            const QString inserted = randomText(random, insertionLength);
+            const TextBuffer before = buffer;
+
+            const TextChange change = buffer.replace(from, to, inserted);
+            model.replace(from, to - from, inserted);
+            QVERIFY(indexAgrees(buffer, model));
+            QVERIFY(charactersAgree(buffer, model));
+            const qsizetype shift = change.linesAfter - change.linesBefore;
+            QCOMPARE(buffer.lineCount(), before.lineCount() + shift);
+            for (qsizetype line = 0; line < change.firstLine; ++line)
+                QCOMPARE(buffer.lineText(line), before.lineText(line));
+            for (qsizetype line = change.firstLine + change.linesBefore; line < before.lineCount();
+                 ++line)
+                QCOMPARE(buffer.lineText(line + shift), before.lineText(line));
+
+            const auto position = qsizetype(random.bounded(int(model.size()) + 1));
+            const auto length = random.bounded(int(model.size() - position) + 1);
+            QCOMPARE(buffer.mid(position, length), model.mid(position, length));
+        }
+        while (buffer.undo()) {
+        }
+        QVERIFY(indexAgrees(buffer, first));
+        while (buffer.redo()) {
+        }
+        QVERIFY(indexAgrees(buffer, model));
+    }
+}
+
+// Typing splits the blocks that grow too long and deleting merges those that grow too
+// short: each holds between half and twice the planned size, unless it is the only one.
+void tst_TextBuffer::blocksStayNearTheirPlannedSize()
+{
+    constexpr qsizetype blockSize = 8;
+    const auto withinPlan = [](const TextBlocks& blocks) {
+        const qsizetype count = blocks.blockCount();
+        return count * blockSize * 2 >= blocks.size() &&
+               (count == 1 || count * (blockSize / 2) <= blocks.size());
+    };
+    QRandomGenerator random(7);
+    TextBlocks blocks(blockSize);
+    QString model;
+    while (model.size() < 600) {
+        const auto position = qsizetype(random.bounded(int(model.size()) + 1));
+        const QString typed = randomText(random, 3);
+        blocks.replace(position, 0, typed);
+        model.insert(position, typed);
+        QVERIFY(withinPlan(blocks));
+    }
+    QCOMPARE(blocks.text(), model);
+    QVERIFY(blocks.blockCount() > 600 / (blockSize * 2));
+    while (!model.isEmpty()) {
+        const auto position = qsizetype(random.bounded(int(model.size())));
+        const qsizetype length = std::min<qsizetype>(random.bounded(1, 4), model.size() - position);
+        blocks.replace(position, length, {});
+        model.remove(position, length);
+        QVERIFY(withinPlan(blocks));
+    }
+    QCOMPARE(blocks.blockCount(), 1);
+    QCOMPARE(blocks.lineCount(), 1);
+}
+
+void tst_TextBuffer::growingPastTheGapKeepsTheText()
+{
+    TextBuffer buffer = loaded(u"head\r\ntail"_s);
+    const QString chunk = QString(100'000, u'x') + u"\r\n"_s;
+    buffer.replace(4, 4, chunk);
+    buffer.replace(2, 2, chunk);
+    QString expected = u"head\r\ntail"_s;
+    expected.insert(4, chunk).insert(2, chunk);
+    QVERIFY(indexAgrees(buffer, expected));
+}
+
+void tst_TextBuffer::aLongLineSpansManyBlocks_data()
+{
+    QTest::addColumn<qsizetype>("blockSize");
+    QTest::newRow("small blocks") << qsizetype(16);
+    QTest::newRow("planned blocks") << TextBlocks::defaultBlockSize;
+}
+
+// One line many blocks long, between two short ones: typing in it, breaking it and joining
+// it again keep its text and the lines around it.
+void tst_TextBuffer::aLongLineSpansManyBlocks()
+{
+    QFETCH(qsizetype, blockSize);
+    QString line;
+    for (qsizetype i = 0; line.size() < blockSize * 20; ++i)
+        line += QChar(char16_t(u'a' + i % 26));
+    QString model = u"first\r\n"_s + line + u"\r\nlast"_s;
+    TextBuffer buffer = loaded(model, blockSize);
+    QCOMPARE(buffer.lineCount(), 3);
+    QCOMPARE(buffer.lineText(1), line);
+    QCOMPARE(buffer.lineOf(7 + line.size()), 1);
+
+    const qsizetype middle = 7 + line.size() / 2;
+    buffer.replace(middle, middle, u"x"_s, Kind::Typing);
+    buffer.replace(middle + 1, middle + 1, u"y"_s, Kind::Typing);
+    buffer.replace(middle + 2, middle + 2, u"\r\n"_s, Kind::Typing);
+    model.insert(middle, u"xy\r\n"_s);
+    QVERIFY(indexAgrees(buffer, model));
+    QCOMPARE(buffer.lineText(2), model.mid(middle + 4, buffer.lineEnd(2) - (middle + 4)));
+    buffer.replace(middle + 2, middle + 4, QString(), Kind::Deleting);
+    model.remove(middle + 2, 2);
+    QCOMPARE(buffer.lineCount(), 3);
+    QCOMPARE(buffer.lineText(1), model.mid(7, model.size() - 13));
+    QVERIFY(buffer.undo());
+    QVERIFY(buffer.undo());
+    QVERIFY(buffer.undo());
+    QCOMPARE(buffer.lineText(1), line);
+}
+
+void tst_TextBuffer::sharedTextSurvivesLaterEdits()
+{
+    TextBuffer buffer = loaded(u"abc\r\ndef"_s);
+    buffer.replace(1, 1, u"x"_s);
+    const QString taken = buffer.text();
+    buffer.replace(0, 2, u"y"_s);
+    buffer.replace(buffer.size(), buffer.size(), u"z"_s);
+    QCOMPARE(taken, u"axbc\r\ndef"_s);
+    QCOMPARE(buffer.text(), u"ybc\r\ndefz"_s);
+}
+
+// The blocks of a loaded text refer to the loaded string: reading it back copies nothing,
+// and an edit copies the characters it changes rather than writing into the string.
+void tst_TextBuffer::loadedTextIsSharedAndNeverWrittenThrough()
+{
+    const QString text = u"ab\r\ncdefgh\r\nijklmnop\r\nqrstuvwx"_s;
+    const QString original(text.constData(), text.size());
+    TextBuffer buffer = loaded(text, tinyBlocks);
+    QCOMPARE(buffer.text().constData(), text.constData());
+    buffer.replace(9, 9, u"Z"_s);
+    buffer.replace(0, 3, QString());
+    QCOMPARE(text, original);
+    QCOMPARE(buffer.text(), u"\ncdefgZh\r\nijklmnop\r\nqrstuvwx"_s);
+    while (buffer.undo()) {
+    }
+    QCOMPARE(buffer.text(), original);
+}
+
+void tst_TextBuffer::caretNeverSplitsALineBreak_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("caret");
+    // The text is "a" CR LF "b".
+    QTest::newRow("before the CR") << 1 << 1;
+    QTest::newRow("between CR and LF") << 2 << 1;
+    QTest::newRow("after the LF") << 3 << 3;
+    QTest::newRow("before the start") << -5 << 0;
+    QTest::newRow("beyond the end") << 9 << 4;
+}
+
+void tst_TextBuffer::caretNeverSplitsALineBreak()
+{
+    QFETCH(int, position);
+    QFETCH(int, caret);
+    QCOMPARE(loaded(u"a\r\nb"_s).caretPosition(position), caret);
+}
+
+namespace {
+
+// One edit of a sequence: replace [from, to) with text, as the given kind of edit, or end
+// the running group (as a caret moved by hand does) when from is -1.
+struct Step {
+    int from;
+    int to;
+    QString text;
+    Kind kind;
+};
+using Steps = QList<Step>;
+const Step endGroup{-1, -1, {}, Kind::Command};
+
+} // namespace
+
+void tst_TextBuffer::undoSteps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Steps>("steps");
+    // The text after each undo, the last one being the first text.
+    QTest::addColumn<QStringList>("undone");
+    const auto type = [](int at, const QString& text) { return Step{at, at, text, Kind::Typing}; };
+    const auto erase = [](int from, int to) { return Step{from, to, {}, Kind::Deleting}; };
+    const auto command = [](int from, int to, const QString& text) {
+        return Step{from, to, text, Kind::Command};
+    };
+    QTest::newRow("typing is one step")
+        << u"x"_s << Steps{type(1, u"a"_s), type(2, u"b"_s), type(3, u"c"_s)}
+        << QStringList{u"x"_s};
+    QTest::newRow("typing over a selection is one step")
+        << u"sel"_s << Steps{{0, 3, u"a"_s, Kind::Typing}, type(1, u"b"_s)}
+        << QStringList{u"sel"_s};
+    QTest::newRow("a moved caret starts a new step")
+        << QString() << Steps{type(0, u"a"_s), endGroup, type(1, u"b"_s)}
+        << QStringList{u"a"_s, QString()};
+    QTest::newRow("typing elsewhere starts a new step")
+        << QString() << Steps{type(0, u"ab"_s), type(0, u"c"_s)} << QStringList{u"ab"_s, QString()};
+    QTest::newRow("a line break is a step of its own")
+        << QString() << Steps{type(0, u"a"_s), type(1, u"\r\n"_s), type(3, u"b"_s), type(4, u"c"_s)}
+        << QStringList{u"a\r\n"_s, u"a"_s, QString()};
+    QTest::newRow("Backspaces are one step")
+        << u"abcd"_s << Steps{erase(3, 4), erase(2, 3), erase(1, 2)} << QStringList{u"abcd"_s};
+    QTest::newRow("Deletes are one step")
+        << u"abcd"_s << Steps{erase(1, 2), erase(1, 2)} << QStringList{u"abcd"_s};
+    QTest::newRow("deleting after typing is a new step")
+        << u"x"_s << Steps{type(1, u"ab"_s), erase(2, 3)} << QStringList{u"xab"_s, u"x"_s};
+    QTest::newRow("commands never merge")
+        << u"x"_s << Steps{command(1, 1, u"a"_s), command(2, 2, u"b"_s)}
+        << QStringList{u"xa"_s, u"x"_s};
+    QTest::newRow("typing after a command is a new step")
+        << u"x"_s << Steps{command(1, 1, u"a"_s), type(2, u"b"_s)} << QStringList{u"xa"_s, u"x"_s};
+}
+
+void tst_TextBuffer::undoSteps()
+{
+    QFETCH(QString, text);
+    QFETCH(Steps, steps);
+    QFETCH(QStringList, undone);
+    TextBuffer buffer = loaded(text);
+    for (const Step& step : steps) {
+        if (step.from < 0)
+            buffer.endEditGroup();
+        else
+            buffer.replace(step.from, step.to, step.text, step.kind);
+    }
+    const QString done = buffer.text();
+    for (const QString& expected : undone) {
+        QVERIFY(buffer.undo());
+        QCOMPARE(buffer.text(), expected);
+    }
+    QVERIFY(!buffer.undo());
+    while (buffer.redo()) {
+    }
+    QCOMPARE(buffer.text(), done);
+}
+
+void tst_TextBuffer::redoIsDroppedByANewEdit()
+{
+    TextBuffer buffer = loaded(u"a"_s);
+    buffer.replace(1, 1, u"b"_s);
+    const std::optional<TextChange> undone = buffer.undo();
+    QVERIFY(undone);
+    QCOMPARE(undone->position + undone->added, 1); // where the caret goes
+    buffer.replace(0, 0, u"c"_s);
+    QVERIFY(!buffer.redo());
+    QCOMPARE(buffer.text(), u"ca"_s);
+}
+
+void tst_TextBuffer::loadStartsAFreshHistory()
+{
+    TextBuffer buffer = loaded(u"a"_s);
+    buffer.replace(0, 1, u"b"_s);
+    buffer.load(u"c"_s);
+    QVERIFY(!buffer.undo());
+    QCOMPARE(buffer.text(), u"c"_s);
+}
+
+QTEST_APPLESS_MAIN(tst_TextBuffer)
+#include "tst_TextBuffer.moc"

@@ -1,0 +1,82 @@
+#include "textview/TextBuffer.h"
+
+#include <algorithm>
+
+TextBuffer::TextBuffer(qsizetype blockSize) : m_text(blockSize) {}
+
+TextChange TextBuffer::load(QString text)
+{
+    return load(TextBlocks::asOnePiece(std::move(text), blockSize()));
+}
+
+TextChange TextBuffer::load(std::vector<TextBlocks::Piece> pieces)
+{
+    TextChange change{0, size(), 0, 0, lineCount(), 0, {}};
+    m_text.load(std::move(pieces));
+    m_history.clear();
+    change.added = size();
+    change.linesAfter = lineCount();
+    return change;
+}
+
+qsizetype TextBuffer::lineEnd(qsizetype line) const
+{
+    return line + 1 < lineCount() ? lineStart(line + 1) - 2 : size();
+}
+
+QString TextBuffer::lineText(qsizetype line) const
+{
+    const qsizetype start = lineStart(line);
+    return mid(start, lineEnd(line) - start);
+}
+
+bool TextBuffer::splitsLineBreak(qsizetype position) const
+{
+    return position > 0 && position < size() && at(position - 1) == u'\r' && at(position) == u'\n';
+}
+
+qsizetype TextBuffer::caretPosition(qsizetype position) const
+{
+    const qsizetype limited = std::clamp<qsizetype>(position, 0, size());
+    return splitsLineBreak(limited) ? limited - 1 : limited;
+}
+
+TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, EditKind kind)
+{
+    Edit edit{from, mid(from, to - from), text};
+    const TextChange change = apply(edit);
+    m_history.record(std::move(edit), kind);
+    return change;
+}
+
+std::optional<TextChange> TextBuffer::undo()
+{
+    const std::optional<Edit> edit = m_history.undo();
+    return edit ? std::optional(apply(*edit)) : std::nullopt;
+}
+
+std::optional<TextChange> TextBuffer::redo()
+{
+    const std::optional<Edit> edit = m_history.redo();
+    return edit ? std::optional(apply(*edit)) : std::nullopt;
+}
+
+TextChange TextBuffer::apply(const Edit& edit)
+{
+    const qsizetype position = edit.position;
+    const qsizetype end = position + edit.removed.size();
+    // The neighbours belong to the change's lines too: a pair may form or break with them.
+    const qsizetype firstLine = lineOf(std::max<qsizetype>(position - 1, 0));
+    const qsizetype linesBefore = lineOf(std::min(end + 1, size())) - firstLine + 1;
+
+    // A whole text replaced by another (a replace-all, or its undo) becomes the blocks of the
+    // new text as it is, shared with the history rather than copied.
+    if (position == 0 && edit.removed.size() == size())
+        m_text.load(edit.inserted);
+    else
+        m_text.replace(position, edit.removed.size(), edit.inserted);
+    const qsizetype newEnd = position + edit.inserted.size();
+    const qsizetype linesAfter = lineOf(std::min(newEnd + 1, size())) - firstLine + 1;
+    return {position,    edit.removed.size(), edit.inserted.size(), firstLine,
+            linesBefore, linesAfter,          edit.removed};
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "textview/EditHistory.h"
+#include "textview/TextBlocks.h"
+
+#include <QString>
+#include <optional>
+
+// What one change did to the text and to its lines: the characters [position, position +
+// removed) became added characters, and the lines [firstLine, firstLine + linesBefore)
+// became [firstLine, firstLine + linesAfter). The line range may take in a neighbour line
+// that only stood beside the change. removedText holds the removed characters, shared with
+// the undo history; a load leaves it empty, its change being the whole text.
+struct TextChange {
+    qsizetype position = 0;
+    qsizetype removed = 0;
+    qsizetype added = 0;
+    qsizetype firstLine = 0;
+    qsizetype linesBefore = 0;
+    qsizetype linesAfter = 0;
+    QString removedText;
+};
+
+// The text of a view with its lines and its undo history. Lines end in CR LF and positions
+// count the UTF-16 characters of the text from 0, a line break counting two; the text is
+// expected to hold no lone CR or LF (LineBreaks::toCrLf gives such a text).
+class TextBuffer {
+public:
+    using EditKind = EditHistory::Kind;
+
+    // blockSize is the planned number of characters of a block of the text (TextBlocks).
+    explicit TextBuffer(qsizetype blockSize = TextBlocks::defaultBlockSize);
+
+    // Takes a whole text, indexes its lines in one pass and starts a fresh history.
+    TextChange load(QString text);
+    // The same for a text in pieces prepared for this buffer's block size, in order.
+    TextChange load(std::vector<TextBlocks::Piece> pieces);
+    qsizetype blockSize() const { return m_text.blockSize(); }
+
+    qsizetype size() const { return m_text.size(); }
+    // Cheapest when called for positions one after the other.
+    QChar at(qsizetype position) const { return m_text.at(position); }
+    QString mid(qsizetype position, qsizetype length) const { return m_text.mid(position, length); }
+    // The whole text: a loaded text is shared rather than copied until its first edit; an
+    // edited one is put together.
+    QString text() const { return m_text.text(); }
+
+    qsizetype lineCount() const { return m_text.lineCount(); }
+    qsizetype lineOf(qsizetype position) const { return m_text.lineOf(position); }
+    qsizetype lineStart(qsizetype line) const { return m_text.lineStart(line); }
+    // Where the line's characters end, before its CR LF.
+    qsizetype lineEnd(qsizetype line) const;
+    QString lineText(qsizetype line) const;
+
+    // Whether position stands between the CR and the LF of a line break.
+    bool splitsLineBreak(qsizetype position) const;
+    // The position itself, or the one before the CR when position splits a line break;
+    // limited to the text.
+    qsizetype caretPosition(qsizetype position) const;
+
+    // Replaces the characters [from, to) with text and records the edit for undo.
+    TextChange replace(qsizetype from, qsizetype to, const QString& text,
+                       EditKind kind = EditKind::Command);
+    // Lets the next typing start a new undo step.
+    void endEditGroup() { m_history.endGroup(); }
+
+    std::optional<TextChange> undo();
+    std::optional<TextChange> redo();
+
+private:
+    TextChange apply(const Edit& edit);
+
+    TextBlocks m_text;
+    EditHistory m_history;
+};

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "textview/LazySelection.h"
+#include "textview/LineLayouts.h"
+#include "textview/TextBuffer.h"
+
+#include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <QTextLine>
+#include <QTimer>
+#include <functional>
+#include <optional>
+
+// A plain text editor showing a TextBuffer. It lays out and paints only the pieces of lines
+// on the screen (LinePiece), so that a text of hundreds of megabytes, or a line of tens of
+// megabytes, opens, scrolls and edits as fast as a short one. Positions are the buffer's:
+// UTF-16 indexes into a text whose lines end in CR LF; the caret never stands between the CR
+// and the LF. The view scrolls vertically by rows, so that wrapping never needs more than
+// the screen laid out.
+class TextView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget* parent = nullptr);
+
+    const TextBuffer& buffer() const { return m_buffer; }
+    // Shows text, its line breaks CR LF, with a fresh undo history and the caret at the
+    // start.
+    void load(QString text);
+    // The same for a text in pieces prepared for the buffer's block size.
+    void load(std::vector<TextBlocks::Piece> pieces);
+    // Replaces [from, to) with text, its line breaks CR LF, as an undo step of its own, and
+    // puts the caret after it.
+    void replace(qsizetype from, qsizetype to, const QString& text);
+
+    qsizetype anchor() const { return m_anchor; }
+    qsizetype caret() const { return m_caret; }
+    qsizetype selectionStart() const { return std::min(m_anchor, m_caret); }
+    qsizetype selectionEnd() const { return std::max(m_anchor, m_caret); }
+    QString selectedText() const;
+    // Selects from anchor to caret, each limited to the text and moved out of a line break,
+    // and scrolls the caret into view.
+    void setSelection(qsizetype anchor, qsizetype caret);
+
+    // Lines wrap at this width in pixels, or at the view's width when that is narrower; 0
+    // wraps them at the view's width.
+    void setWrapWidth(int pixels);
+    // Where the caret stands when at position, in the viewport's coordinates; an empty
+    // rectangle when position is off the screen.
+    QRect cursorRect(qsizetype position) const;
+    // The position nearest to point, in the viewport's coordinates: between characters by
+    // default, or on the character under it.
+    qsizetype
+    positionAt(QPointF point,
+               QTextLine::CursorPosition where = QTextLine::CursorBetweenCharacters) const;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
+public slots:
+    void undo();
+    void redo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+
+signals:
+    // The characters [position, position + removed) of the text became added characters.
+    void contentsChange(qsizetype position, qsizetype removed, qsizetype added);
+    // The caret or the anchor moved.
+    void selectionChanged();
+    // An edit did not get the memory it needed and was not made.
+    void outOfMemory();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    // Tab types a tab rather than moving the focus on.
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    enum class Motion {
+        PreviousCharacter,
+        NextCharacter,
+        PreviousWord,
+        NextWord,
+        PreviousRow,
+        NextRow,
+        PreviousPage,
+        NextPage,
+        RowStart,
+        RowEnd,
+        TextStart,
+        TextEnd,
+    };
+
+    // Editing (TextView.cpp).
+    void edit(qsizetype from, qsizetype to, const QString& text, TextBuffer::EditKind kind);
+    void replaceSelection(const QString& text, TextBuffer::EditKind kind);
+    void applyChange(const TextChange& change, qsizetype caret);
+    void placeCaret(qsizetype anchor, qsizetype caret);
+    void restartBlinking();
+
+    // Keys and input methods (TextView_keys.cpp).
+    std::function<void()> actionFor(const QKeyEvent* event);
+    void typeText(const QString& text);
+    void typeLineBreak();
+    // Deletes the selection, or else the characters between the caret and end(caret).
+    void deleteSelectionOrUpTo(qsizetype (TextView::*end)(qsizetype) const);
+    void showPreedit(const QInputMethodEvent* event);
+    // The part of the caret's line that an input method sees: [first, second).
+    std::pair<qsizetype, qsizetype> surroundingText() const;
+
+    // Caret motions (TextView_motion.cpp).
+    void moveCaret(Motion motion, bool select);
+    qsizetype target(Motion motion) const;
+    qsizetype rowsAway(qsizetype from, int rows, qreal x) const;
+    qsizetype rowEnd(qsizetype position) const;
+    qsizetype nextCharacter(qsizetype position) const;
+    qsizetype previousCharacter(qsizetype position) const;
+    qsizetype previousCodePoint(qsizetype position) const;
+    qsizetype nextWord(qsizetype position) const;
+    qsizetype previousWord(qsizetype position) const;
+    qsizetype step(qsizetype position, bool forward, QTextLayout::CursorMode mode) const;
+    std::pair<qsizetype, qsizetype> wordAt(qsizetype position) const;
+    int pageRows() const;
+
+    // A position as the layout of its piece sees it.
+    struct Spot {
+        qsizetype line = 0;
+        LinePiece piece;
+        int offset = 0; // into the piece's layout
+    };
+    // A row of the screen: one row of a piece's layout.
+    struct Row {
+        qsizetype line = 0;
+        LinePiece piece;
+        int number = 0;
+    };
+    // A piece on the screen, its top in the viewport's coordinates.
+    struct ShownPiece {
+        qsizetype line = 0;
+        LinePiece piece;
+        const QTextLayout* layout = nullptr;
+        qreal top = 0;
+    };
+
+    // Where lines and positions stand on the screen (TextView_geometry.cpp).
+    Spot spotOf(qsizetype position) const;
+    // Where the caret is drawn: within the preedit text, if any.
+    Spot caretSpot() const;
+    qsizetype positionIn(qsizetype line, const LinePiece& piece, int layoutOffset) const;
+    const QTextLayout& layoutOf(qsizetype line, const LinePiece& piece) const;
+    QTextLine textLineOf(const Row& row) const;
+    Row rowOf(const Spot& spot) const;
+    qsizetype rowStart(const Row& row) const;
+    std::optional<Row> nextRow(const Row& row) const;
+    std::optional<Row> previousRow(const Row& row) const;
+    qsizetype topLine() const;
+    qreal contentX() const;
+    qreal textWidth() const;
+    // Calls visit with each piece on the screen from the top down, until it returns false.
+    void forEachShownPiece(const std::function<bool(const ShownPiece&)>& visit) const;
+    std::optional<qreal> pieceTop(qsizetype line, const LinePiece& piece) const;
+    QRect caretRect(const QTextLayout& layout, qreal top, int layoutOffset) const;
+
+    // Scrolling (TextView_geometry.cpp). The vertical scroll bar counts positions (in
+    // units, for a text too long for an int), so that any row of any line is reached in a
+    // logarithm of the text; the top of the screen is always the start of a row.
+    void updateScrollBars();
+    // Moves the scroll bar by rows for its arrows and page clicks.
+    void scrollBarAction(int action);
+    int scrollValue(qsizetype position) const;
+    qsizetype scrollPosition(int value) const;
+    qsizetype scrollUnit() const;
+    // The start of the top row of the last screenful: the view scrolls no further than to
+    // show the last row at the bottom.
+    qsizetype lastTop() const;
+    // The start of the row rows (negative: up) away from the top row, within reach.
+    qsizetype topRowsAway(int rows) const;
+    qreal widestVisibleRow() const;
+    // Puts the row that starts at position at the top, or the last screenful's top row.
+    void setTop(qsizetype position);
+    // Scrolls the text by rows of the screen: down for positive rows, up for negative ones.
+    void scrollByRows(int rows);
+    void ensureCaretVisible();
+    void forgetHiddenLayouts() const;
+
+    // Painting (TextView_paint.cpp).
+    // caretOffset: where the caret stands in the piece's layout, if there.
+    void paintPiece(QPainter* painter, const ShownPiece& shown, const QRect& area,
+                    std::optional<int> caretOffset) const;
+    QList<QTextLayout::FormatRange> selectionFormats(qsizetype line, const LinePiece& piece) const;
+
+    TextBuffer m_buffer;
+    mutable LineLayouts m_layouts; // a cache: laying out changes nothing that is shown
+    qsizetype m_anchor = 0;
+    qsizetype m_caret = 0;
+    // The x that Up, Down and the page keys keep across short lines; none before the first
+    // of them.
+    std::optional<qreal> m_stickyX;
+    qsizetype m_top = 0;             // where the top row of the screen starts
+    bool m_settingScrollBar = false; // the view, not the user, moves the scroll bar
+    int m_wheelRemainder = 0;        // the part of a wheel turn too small to scroll a row yet
+    int m_wrapWidth = 0;
+    qsizetype m_preeditCursor = 0; // the caret's offset within the preedit text
+    bool m_preeditCursorShown = true;
+    bool m_caretShown = true;
+    bool m_revealCaretOnShow = false;
+    QTimer m_blinking;
+
+    // Mouse habits (TextView_mouse.cpp).
+    enum class SelectionUnit { Character, Word, Line };
+    struct DoubleClick {
+        quint64 time;
+        QPointF point;
+    };
+    void timerEvent(QTimerEvent* event) override;
+    bool isTripleClick(const QMouseEvent* event) const;
+    bool isInSelection(QPointF point) const;
+    std::pair<qsizetype, qsizetype> lineAt(qsizetype position) const;
+    void selectByUnit(SelectionUnit unit, std::pair<qsizetype, qsizetype> range);
+    void extendSelectionTo(QPointF point);
+    void autoScroll();
+    void dragSelectionOut();
+    void pastePrimarySelection(QPointF point);
+    void offerPrimarySelection();
+
+    LazySelections m_lazySelections{m_buffer}; // after m_buffer: takes its texts before it goes
+    bool m_mouseSelecting = false;
+    SelectionUnit m_selectionUnit = SelectionUnit::Character;
+    std::pair<qsizetype, qsizetype> m_unitRange; // the word or line first selected
+    std::optional<QPointF> m_dragStart;          // a press in the selection, not yet a drag
+    std::optional<DoubleClick> m_doubleClick;
+    QPointF m_pointer;        // where the mouse last was while selecting
+    QBasicTimer m_autoScroll; // runs while a selection is dragged past the viewport's edge
+};

@@ -1,0 +1,397 @@
+// Where the pieces, rows and positions of the view stand on the screen, and its scrolling.
+// Only the pieces on the screen and the last screenful of the text are ever laid out.
+#include "textview/TextView.h"
+
+#include <QApplication>
+#include <QResizeEvent>
+#include <QScopedValueRollback>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <climits>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// The space between the text and the viewport's left and right edges, so that a caret at
+// the start of a line stays visible.
+constexpr int margin = 4;
+
+// The row of layout at height y, the first or the last row beyond them.
+QTextLine rowAtHeight(const QTextLayout& layout, qreal y)
+{
+    for (int i = 0; i < layout.lineCount() - 1; ++i) {
+        const QTextLine row = layout.lineAt(i);
+        if (y < row.y() + row.height())
+            return row;
+    }
+    return layout.lineAt(layout.lineCount() - 1);
+}
+
+} // namespace
+
+void TextView::setWrapWidth(int pixels)
+{
+    m_wrapWidth = std::max(0, pixels);
+    m_layouts.setWidth(textWidth());
+    setTop(m_top);
+    updateScrollBars();
+    viewport()->update();
+}
+
+QRect TextView::cursorRect(qsizetype position) const
+{
+    const Spot spot = spotOf(position);
+    const std::optional<qreal> top = pieceTop(spot.line, spot.piece);
+    return top ? caretRect(layoutOf(spot.line, spot.piece), *top, spot.offset) : QRect();
+}
+
+qsizetype TextView::positionAt(QPointF point, QTextLine::CursorPosition where) const
+{
+    ShownPiece hit;
+    forEachShownPiece([&](const ShownPiece& shown) {
+        hit = shown;
+        return point.y() >= shown.top + LineLayouts::height(*shown.layout);
+    });
+    const QTextLine row = rowAtHeight(*hit.layout, point.y() - hit.top);
+    return positionIn(hit.line, hit.piece, row.xToCursor(point.x() - contentX(), where));
+}
+
+void TextView::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        m_layouts.setFont(font());
+        setTop(m_top);
+        updateScrollBars();
+        viewport()->update();
+    }
+}
+
+void TextView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    m_layouts.setWidth(textWidth());
+    setTop(m_top);
+    updateScrollBars();
+}
+
+void TextView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (std::exchange(m_revealCaretOnShow, false))
+        ensureCaretVisible();
+}
+
+void TextView::scrollContentsBy(int, int dy)
+{
+    // The user moved the scroll bar: the row at its place goes to the top.
+    if (dy != 0 && !m_settingScrollBar) {
+        const qsizetype position = scrollPosition(verticalScrollBar()->value());
+        m_top = rowStart(rowOf(spotOf(m_buffer.caretPosition(position))));
+    }
+    viewport()->update();
+}
+
+void TextView::scrollBarAction(int action)
+{
+    int rows = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd:
+        rows = 1;
+        break;
+    case QAbstractSlider::SliderSingleStepSub:
+        rows = -1;
+        break;
+    case QAbstractSlider::SliderPageStepAdd:
+        rows = pageRows();
+        break;
+    case QAbstractSlider::SliderPageStepSub:
+        rows = -pageRows();
+        break;
+    default:
+        return; // the bar was dragged or sent to an end: its place says where to go
+    }
+    verticalScrollBar()->setSliderPosition(scrollValue(topRowsAway(rows)));
+}
+
+void TextView::wheelEvent(QWheelEvent* event)
+{
+    // The wheel scrolls by rows, as many for a notch as the desktop asks; finer wheels add
+    // up to a notch first.
+    constexpr int notch = QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRemainder += event->angleDelta().y();
+    const int notches = m_wheelRemainder / notch;
+    m_wheelRemainder -= notches * notch;
+    if (notches != 0)
+        scrollByRows(-notches * QApplication::wheelScrollLines());
+    if (event->angleDelta().x() != 0)
+        QAbstractScrollArea::wheelEvent(event);
+    event->accept();
+}
+
+TextView::Spot TextView::spotOf(qsizetype position) const
+{
+    const qsizetype line = m_buffer.lineOf(position);
+    const qsizetype offset = position - m_buffer.lineStart(line);
+    const LinePiece piece = LinePiece::at(m_buffer, line, offset);
+    return {line, piece, int(m_layouts.layoutOffset(line, piece, offset))};
+}
+
+TextView::Spot TextView::caretSpot() const
+{
+    Spot spot = spotOf(m_caret);
+    if (m_layouts.preedit().isActive())
+        spot.offset += int(m_preeditCursor);
+    return spot;
+}
+
+qsizetype TextView::positionIn(qsizetype line, const LinePiece& piece, int layoutOffset) const
+{
+    return m_buffer.lineStart(line) + m_layouts.lineOffset(line, piece, layoutOffset);
+}
+
+const QTextLayout& TextView::layoutOf(qsizetype line, const LinePiece& piece) const
+{
+    return m_layouts.layout(m_buffer, line, piece);
+}
+
+QTextLine TextView::textLineOf(const Row& row) const
+{
+    return layoutOf(row.line, row.piece).lineAt(row.number);
+}
+
+TextView::Row TextView::rowOf(const Spot& spot) const
+{
+    const QTextLine row = layoutOf(spot.line, spot.piece).lineForTextPosition(spot.offset);
+    return {spot.line, spot.piece, row.lineNumber()};
+}
+
+qsizetype TextView::rowStart(const Row& row) const
+{
+    return positionIn(row.line, row.piece, textLineOf(row).textStart());
+}
+
+std::optional<TextView::Row> TextView::nextRow(const Row& row) const
+{
+    if (row.number + 1 < layoutOf(row.line, row.piece).lineCount())
+        return Row{row.line, row.piece, row.number + 1};
+    if (!row.piece.last)
+        return Row{row.line, LinePiece::at(m_buffer, row.line, row.piece.end), 0};
+    if (row.line + 1 < m_buffer.lineCount())
+        return Row{row.line + 1, LinePiece::at(m_buffer, row.line + 1, 0), 0};
+    return std::nullopt;
+}
+
+std::optional<TextView::Row> TextView::previousRow(const Row& row) const
+{
+    if (row.number > 0)
+        return Row{row.line, row.piece, row.number - 1};
+    qsizetype line = row.line;
+    qsizetype offset = row.piece.start - 1; // the last character of the piece before
+    if (offset < 0) {
+        if (line == 0)
+            return std::nullopt;
+        --line;
+        offset = m_buffer.lineEnd(line) - m_buffer.lineStart(line);
+    }
+    const LinePiece piece = LinePiece::at(m_buffer, line, offset);
+    return Row{line, piece, layoutOf(line, piece).lineCount() - 1};
+}
+
+qsizetype TextView::topLine() const
+{
+    return m_buffer.lineOf(m_top);
+}
+
+qreal TextView::contentX() const
+{
+    return margin - horizontalScrollBar()->value();
+}
+
+qreal TextView::textWidth() const
+{
+    const int viewWidth = viewport()->width();
+    const int width = m_wrapWidth > 0 ? std::min(m_wrapWidth, viewWidth) : viewWidth;
+    return std::max(0, width - 2 * margin);
+}
+
+void TextView::forEachShownPiece(const std::function<bool(const ShownPiece&)>& visit) const
+{
+    const Row top = rowOf(spotOf(m_top));
+    ShownPiece shown{top.line, top.piece, nullptr, -textLineOf(top).y()};
+    for (;;) {
+        shown.layout = &layoutOf(shown.line, shown.piece);
+        if (!visit(shown))
+            return;
+        shown.top += LineLayouts::height(*shown.layout);
+        if (shown.top >= viewport()->height())
+            return;
+        if (!shown.piece.last) {
+            shown.piece = LinePiece::at(m_buffer, shown.line, shown.piece.end);
+        } else if (shown.line + 1 < m_buffer.lineCount()) {
+            shown.piece = LinePiece::at(m_buffer, ++shown.line, 0);
+        } else {
+            return;
+        }
+    }
+}
+
+std::optional<qreal> TextView::pieceTop(qsizetype line, const LinePiece& piece) const
+{
+    const qsizetype lineStart = m_buffer.lineStart(line);
+    if (lineStart + piece.end < m_top)
+        return std::nullopt;
+    std::optional<qreal> top;
+    forEachShownPiece([&](const ShownPiece& shown) {
+        if (shown.line == line && shown.piece.index == piece.index)
+            top = shown.top;
+        return !top && shown.line <= line;
+    });
+    return top;
+}
+
+QRect TextView::caretRect(const QTextLayout& layout, qreal top, int layoutOffset) const
+{
+    const QTextLine row = layout.lineForTextPosition(layoutOffset);
+    const qreal x = contentX() + row.cursorToX(layoutOffset);
+    return QRect(qRound(x), qRound(top + row.y()), 1, qRound(row.height()));
+}
+
+void TextView::updateScrollBars()
+{
+    m_top = std::min(m_top, lastTop());
+    QScrollBar* vertical = verticalScrollBar();
+    const qsizetype bottom = positionAt(QPointF(0, viewport()->height()));
+    {
+        const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
+        vertical->setRange(0, scrollValue(lastTop()));
+        vertical->setValue(scrollValue(m_top));
+    }
+    vertical->setPageStep(std::max(1, scrollValue(bottom - m_top)));
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int overflow = int(std::ceil(widestVisibleRow())) + 2 * margin - viewport()->width();
+    horizontal->setRange(0, std::max(0, overflow));
+    horizontal->setPageStep(viewport()->width());
+}
+
+int TextView::scrollValue(qsizetype position) const
+{
+    return int(position / scrollUnit());
+}
+
+qsizetype TextView::scrollPosition(int value) const
+{
+    return value * scrollUnit();
+}
+
+qsizetype TextView::scrollUnit() const
+{
+    return m_buffer.size() / INT_MAX + 1;
+}
+
+qsizetype TextView::lastTop() const
+{
+    Row first = rowOf(spotOf(m_buffer.size()));
+    qreal height = textLineOf(first).height();
+    for (std::optional<Row> above = previousRow(first); above; above = previousRow(first)) {
+        height += textLineOf(*above).height();
+        if (height > viewport()->height())
+            break;
+        first = *above;
+    }
+    return rowStart(first);
+}
+
+qsizetype TextView::topRowsAway(int rows) const
+{
+    Row row = rowOf(spotOf(m_top));
+    for (; rows > 0; --rows) {
+        const std::optional<Row> next = nextRow(row);
+        if (!next)
+            break;
+        row = *next;
+    }
+    for (; rows < 0; ++rows) {
+        const std::optional<Row> previous = previousRow(row);
+        if (!previous)
+            break;
+        row = *previous;
+    }
+    return rowStart(row);
+}
+
+qreal TextView::widestVisibleRow() const
+{
+    qreal widest = 0;
+    forEachShownPiece([&widest](const ShownPiece& shown) {
+        for (int i = 0; i < shown.layout->lineCount(); ++i)
+            widest = std::max(widest, shown.layout->lineAt(i).naturalTextWidth());
+        return true;
+    });
+    return widest;
+}
+
+void TextView::setTop(qsizetype position)
+{
+    m_top = std::min(rowStart(rowOf(spotOf(position))), lastTop());
+    const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
+    verticalScrollBar()->setValue(scrollValue(m_top));
+    viewport()->update();
+}
+
+void TextView::scrollByRows(int rows)
+{
+    setTop(topRowsAway(rows));
+}
+
+void TextView::ensureCaretVisible()
+{
+    // A hidden view has no screen to fill yet: it shows the caret once it is shown.
+    if (!isVisible()) {
+        m_revealCaretOnShow = true;
+        return;
+    }
+    const Spot caret = caretSpot();
+    const Row row = rowOf(caret);
+    const QTextLine caretRow = textLineOf(row);
+    const qreal height = viewport()->height();
+    const std::optional<qreal> top = pieceTop(caret.line, caret.piece);
+    if (rowStart(row) < m_top) {
+        setTop(rowStart(row));
+    } else if (!top || *top + caretRow.y() + caretRow.height() > height) {
+        // The caret's row goes to the bottom: the rows above it fill the screen.
+        Row first = row;
+        qreal filled = caretRow.height();
+        for (std::optional<Row> above = previousRow(first); above; above = previousRow(first)) {
+            filled += textLineOf(*above).height();
+            if (filled > height)
+                break;
+            first = *above;
+        }
+        setTop(rowStart(first));
+    }
+
+    QScrollBar* horizontal = horizontalScrollBar();
+    const qreal x = caretRow.cursorToX(caret.offset) + margin;
+    if (x - horizontal->value() < margin)
+        horizontal->setValue(int(x) - margin);
+    else if (x - horizontal->value() > viewport()->width() - margin)
+        horizontal->setValue(int(std::ceil(x)) - viewport()->width() + margin);
+    forgetHiddenLayouts();
+}
+
+// Called after painting and after scrolling to the caret, where no layout is in use: a view
+// that is not painted, or that jumps from place to place, would otherwise keep every piece
+// it ever laid out.
+void TextView::forgetHiddenLayouts() const
+{
+    std::optional<LineLayouts::Key> first;
+    LineLayouts::Key last;
+    forEachShownPiece([&](const ShownPiece& shown) {
+        last = {shown.line, shown.piece.index};
+        first = first.value_or(last);
+        return true;
+    });
+    m_layouts.trim(*first, last);
+}
