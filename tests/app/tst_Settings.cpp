@@ -166,8 +166,9 @@ void tst_Settings::hugeStoredSizesAreLimitedToTheScreens()
     const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
     QCOMPARE(program.main()->frameGeometry().size(), desktop);
     program.main()->EndMe();
-    QVERIFY(program.settingsFile().contains(
-        "WindowWidth=" + QByteArray::number(int(Twips::fromPixels(desktop.width()))) + "\r\n"));
+    const QByteArray widthLine =
+        "WindowWidth=" + QByteArray::number(int(Twips::fromPixels(desktop.width()))) + "\r\n";
+    QVERIFY(program.settingsFile().contains(widthLine));
 }
 
 void tst_Settings::tallBufferLeavesTheFrameAsStored()
@@ -263,8 +264,8 @@ void tst_Settings::readOnlyFolderKeepsGeometryInTheConfigurationFolder()
         program.main()->mnuFileQuit->trigger();
         QVERIFY(!QFileInfo::exists(program.settingsPath()));
     }
-    QVERIFY(FileBytes::read(configurationFile())
-                .startsWith(header + "[General]\r\nWindowLeft=-300\r\n"_ba));
+    const QByteArray headerThenLeft = header + "[General]\r\nWindowLeft=-300\r\n"_ba;
+    QVERIFY(FileBytes::read(configurationFile()).startsWith(headerThenLeft));
 
     StartedProgram again(folder.executable());
     QCOMPARE(int(again.main()->Left()), reported(-300));
