@@ -6,8 +6,6 @@
 #include "windows/search/frmReplace.h"
 #include "windows/splash/frmSplash.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace Kelvora {
 
 frmMain* mainForm = nullptr;
@@ -53,8 +51,6 @@ void setAppDir()
 {
     fixedFormCount = 3;
     appDir = Program::folder();
-    if (!appDir.endsWith(u'/'))
-        appDir += u'/';
 }
 
 void endProgram()

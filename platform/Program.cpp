@@ -38,7 +38,10 @@ int versionRevision()
 
 QString folder()
 {
-    return executable().absolutePath();
+    QString path = executable().absolutePath();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
 }
 
 QString exeName()

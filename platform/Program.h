@@ -9,7 +9,7 @@ int versionMajor();
 int versionMinor();
 int versionRevision();
 
-// The folder of the executable, as the platform reports it.
+// The folder of the executable, ending in exactly one separator.
 QString folder();
 // The executable's file name without its extension.
 QString exeName();
