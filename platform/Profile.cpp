@@ -1,13 +1,13 @@
 #include "platform/Profile.h"
 
 #include "platform/Codec.h"
+#include "platform/WholeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <optional>
 
@@ -135,18 +135,14 @@ struct SettingsFile {
 };
 
 // The file's bytes; empty for a file that does not exist yet, nothing for one that cannot
-// be read. Only regular files are opened: a FIFO or device in its place would block or
-// never end.
+// be read or is no regular file (a FIFO or device in its place is refused unread).
 std::optional<QByteArray> readBytes(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    QByteArray bytes;
+    const WholeFile::Error error = WholeFile::read(path, &bytes);
+    if (error == ENOENT)
         return QByteArray();
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (error)
         return std::nullopt;
     return bytes;
 }
