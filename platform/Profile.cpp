@@ -2,6 +2,7 @@
 
 #include "platform/Codec.h"
 #include "platform/WholeFile.h"
+#include "platform/textview/LineBreaks.h"
 
 #include <QList>
 #include <QSaveFile>
@@ -14,8 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr char crLf[] = "\r\n";
 
 // Only space and tab count as blanks: the ideographic space of code page 932 is text.
 QStringView blanksTrimmed(QStringView text)
@@ -188,7 +187,7 @@ QByteArray encoded(const QString& text)
 QByteArray insertedAt(QByteArray bytes, qsizetype pos, QByteArray newLines)
 {
     if (pos > 0 && bytes.at(pos - 1) != '\n')
-        newLines.prepend(crLf);
+        newLines.prepend(LineBreaks::crLf.toLatin1());
     return bytes.insert(pos, newLines);
 }
 
@@ -203,10 +202,11 @@ QByteArray withValue(const SettingsFile& file, const Location& at, const QString
         return bytes.replace(line.begin, line.contentEnd - line.begin,
                              encoded(at.entry.name + u'=' + value));
     }
-    const QByteArray setting = encoded(key + u'=' + value) + crLf;
+    const QByteArray setting = encoded(key + u'=' + value + LineBreaks::crLf);
     if (at.header >= 0)
         return insertedAt(bytes, file.lines.at(at.lastFilled).end, setting);
-    return insertedAt(bytes, bytes.size(), encoded(u'[' + section + u']') + crLf + setting);
+    return insertedAt(bytes, bytes.size(),
+                      encoded(u'[' + section + u']' + LineBreaks::crLf) + setting);
 }
 
 // QSaveFile writes beside the file and renames over it, so a failure leaves the old file
