@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Builds the editor with warnings as errors and runs the whole test suite: the unit and
-# widget tests offscreen, the real-window tests under an X server they start themselves.
-# Then the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer, and a
-# short run of each fuzzer.
+# Checks that every C++ file is formatted as .clang-format says, builds the editor with
+# warnings as errors and runs the whole test suite: the unit and widget tests offscreen,
+# the real-window tests under an X server they start themselves. Then the same suite built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each fuzzer.
 source "$(dirname "$0")/scripts/setup.sh"
 kelvora_install_missing_packages "${kelvora_fuzzer_packages[@]}"
+"$kelvora_root/scripts/check-format.sh"
 kelvora_build "$kelvora_root/build" -DKELVORA_WARNINGS_AS_ERRORS=ON
 ctest --test-dir "$kelvora_root/build" --output-on-failure -j "$(nproc)"
 

@@ -6,8 +6,6 @@
 #include "windows/search/frmReplace.h"
 #include "windows/splash/frmSplash.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace Kelvora {
 
 frmMain* mainForm = nullptr;
@@ -52,8 +50,6 @@ void openFiles(const QStringList& paths)
 void setAppDir()
 {
     appDir = Program::folder();
-    if (!appDir.endsWith(u'/'))
-        appDir += u'/';
 }
 
 void endProgram()

@@ -42,9 +42,7 @@ bool isInstalledIn(const QString& folder)
 
 QString iniFilePath()
 {
-    QString folder = Program::folder();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
+    const QString folder = Program::folder();
     const QString name = Program::exeName() + u".ini"_s;
     const QString beside = folder + name;
     if (QFileInfo::exists(beside) || (grantsWriting(QFileInfo(folder)) && !isInstalledIn(folder)))

@@ -3,6 +3,7 @@
 #include "bench/ChildProcess.h"
 #include "bench/CommandBaseline.h"
 #include "bench/Exposed.h"
+#include "bench/LoadedBox.h"
 #include "bench/PythonBaseline.h"
 #include "bench/Timing.h"
 #include "platform/Codec.h"
@@ -205,10 +206,8 @@ int openFileInBox(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     RichTextBox box;
-    box.resize(800, 600);
-    if (!box.LoadFile(roleArguments().value(0)))
+    if (!showLoaded(box, roleArguments().value(0)))
         return EXIT_FAILURE;
-    showExposed(box);
     std::printf("%lld\n", static_cast<long long>(peakResidentBytes()));
     return EXIT_SUCCESS;
 }

@@ -1,7 +1,7 @@
 #include "bench/ReplaceDialogBench.h"
 
 #include "bench/ChildProcess.h"
-#include "bench/Exposed.h"
+#include "bench/LoadedBox.h"
 #include "bench/PythonBaseline.h"
 #include "platform/Codec.h"
 #include "platform/RichTextBox.h"
@@ -135,10 +135,8 @@ int replaceAllFromDialogInChild(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     RichTextBox box;
-    box.resize(800, 600);
-    if (!box.LoadFile(roleArguments().value(0)))
+    if (!showLoaded(box, roleArguments().value(0)))
         return EXIT_FAILURE;
-    showExposed(box);
     frmReplace* dialog = frmReplace::instance();
     dialog->TextBox = &box;
     dialog->cmbRep[0]->setEditText(find);

@@ -1,11 +1,15 @@
 # Compiler settings shared by every target: link kelvora_common and nothing else.
+# Standard C++ without the compiler's extensions, for every target made after this.
+set(CMAKE_CXX_EXTENSIONS OFF)
 add_library(kelvora_common INTERFACE)
 target_compile_features(kelvora_common INTERFACE cxx_std_20)
 target_compile_options(kelvora_common INTERFACE
-    -Wall -Wextra -pedantic -Wnon-virtual-dtor -Wshadow)
+    -Wall -Wextra -pedantic -Wnon-virtual-dtor -Wshadow -Woverloaded-virtual)
 target_compile_definitions(kelvora_common INTERFACE
     QT_NO_CAST_FROM_ASCII
     QT_NO_CAST_TO_ASCII
+    QT_NO_CAST_FROM_BYTEARRAY
+    QT_USE_QSTRINGBUILDER
     QT_NO_URL_CAST_FROM_STRING
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
     QT_DISABLE_DEPRECATED_BEFORE=0x060400

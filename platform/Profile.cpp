@@ -1,21 +1,20 @@
 #include "platform/Profile.h"
 
 #include "platform/Codec.h"
+#include "platform/WholeFile.h"
+#include "textview/LineBreaks.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <limits>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-constexpr char crLf[] = "\r\n";
 
 // Only space and tab count as blanks: the ideographic space of code page 932 is text.
 QStringView blanksTrimmed(QStringView text)
@@ -135,18 +134,14 @@ struct SettingsFile {
 };
 
 // The file's bytes; empty for a file that does not exist yet, nothing for one that cannot
-// be read. Only regular files are opened: a FIFO or device in its place would block or
-// never end.
+// be read or is no regular file (a FIFO or device in its place is refused unread).
 std::optional<QByteArray> readBytes(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    QByteArray bytes;
+    const WholeFile::Error error = WholeFile::read(path, &bytes);
+    if (error == ENOENT)
         return QByteArray();
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (error)
         return std::nullopt;
     return bytes;
 }
@@ -192,7 +187,7 @@ QByteArray encoded(const QString& text)
 QByteArray insertedAt(QByteArray bytes, qsizetype pos, QByteArray newLines)
 {
     if (pos > 0 && bytes.at(pos - 1) != '\n')
-        newLines.prepend(crLf);
+        newLines.prepend(LineBreaks::crLf.toLatin1());
     return bytes.insert(pos, newLines);
 }
 
@@ -207,10 +202,11 @@ QByteArray withValue(const SettingsFile& file, const Location& at, const QString
         return bytes.replace(line.begin, line.contentEnd - line.begin,
                              encoded(at.entry.name + u'=' + value));
     }
-    const QByteArray setting = encoded(key + u'=' + value) + crLf;
+    const QByteArray setting = encoded(key + u'=' + value + LineBreaks::crLf);
     if (at.header >= 0)
         return insertedAt(bytes, file.lines.at(at.lastFilled).end, setting);
-    return insertedAt(bytes, bytes.size(), encoded(u'[' + section + u']') + crLf + setting);
+    return insertedAt(bytes, bytes.size(),
+                      encoded(u'[' + section + u']' + LineBreaks::crLf) + setting);
 }
 
 // QSaveFile writes beside the file and renames over it, so a failure leaves the old file

@@ -46,7 +46,10 @@ QString versionText()
 
 QString folder()
 {
-    return executable().absolutePath();
+    QString path = executable().absolutePath();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
 }
 
 QString exeName()

@@ -11,7 +11,7 @@ int versionRevision();
 // The version as the windows show it: "ver." and the three numbers joined by ".".
 QString versionText();
 
-// The folder of the executable, as the platform reports it.
+// The folder of the executable, ending in exactly one separator.
 QString folder();
 // The executable's file name without its extension.
 QString exeName();

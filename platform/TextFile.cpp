@@ -8,6 +8,7 @@
 #include "platform/WholeFile.h"
 
 #include <QList>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -46,6 +47,22 @@ QString reasonFor(WholeFile::Error error)
     return SystemError::reason(error);
 }
 
+// Runs the read under the memory guard; a failure, a lack of memory included, becomes the
+// message that names the path.
+bool readGuarded(const QString& path, QString* error, const std::function<WholeFile::Error()>& read)
+{
+    WholeFile::Error failure = 0;
+    if (!MemoryGuard::attempt([&] { failure = read(); })) {
+        report(error, readFailure(path, MemoryGuard::outOfMemoryReason()));
+        return false;
+    }
+    if (failure) {
+        report(error, readFailure(path, reasonFor(failure)));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString readFailure(const QString& path, const QString& reason)
@@ -60,29 +77,19 @@ QString writeFailure(const QString& path, const QString& reason)
 
 bool read(const QString& path, QString* text, QString* error)
 {
-    WholeFile::Error failure = 0;
-    const bool done = MemoryGuard::attempt([&] {
+    return readGuarded(path, error, [&]() -> WholeFile::Error {
         QByteArray bytes;
-        failure = WholeFile::read(path, &bytes);
+        const WholeFile::Error failure = WholeFile::read(path, &bytes);
         if (!failure)
             *text = Codec::decode(bytes);
+        return failure;
     });
-    if (!done) {
-        report(error, readFailure(path, MemoryGuard::outOfMemoryReason()));
-        return false;
-    }
-    if (failure) {
-        report(error, readFailure(path, reasonFor(failure)));
-        return false;
-    }
-    return true;
 }
 
 bool read(const QString& path, std::vector<ParallelCodec::LinePiece>* pieces, QString* error)
 {
-    WholeFile::Error failure = 0;
-    const bool done = MemoryGuard::attempt([&] {
-        failure = WholeFile::readThrough(path, [pieces](int descriptor) -> WholeFile::Error {
+    return readGuarded(path, error, [&]() -> WholeFile::Error {
+        return WholeFile::readThrough(path, [pieces](int descriptor) -> WholeFile::Error {
             try {
                 std::optional<std::vector<ParallelCodec::LinePiece>> decoded =
                     FileContentsReading::decodeUnchanged(descriptor);
@@ -95,15 +102,6 @@ bool read(const QString& path, std::vector<ParallelCodec::LinePiece>* pieces, QS
             }
         });
     });
-    if (!done) {
-        report(error, readFailure(path, MemoryGuard::outOfMemoryReason()));
-        return false;
-    }
-    if (failure) {
-        report(error, readFailure(path, reasonFor(failure)));
-        return false;
-    }
-    return true;
 }
 
 bool write(const QString& path, const QString& text, QString* error)

@@ -19,6 +19,9 @@ kelvora_packages=(
 # The editor itself builds with g++.
 kelvora_fuzzer_packages=(clang-14 libclang-rt-14-dev llvm-14)
 
+# The formatter, which only the format check installs.
+kelvora_format_packages=(clang-format)
+
 # kelvora_install_missing_packages <package...>
 kelvora_install_missing_packages() {
     local missing=()

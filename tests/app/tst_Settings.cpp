@@ -166,9 +166,10 @@ void tst_Settings::hugeStoredSizesAreLimitedToTheScreens()
     const QSize desktop = QGuiApplication::primaryScreen()->virtualSize();
     QCOMPARE(program.main()->frameGeometry().size(), desktop);
     program.main()->EndMe();
-    QVERIFY(program.settingsFile().contains(
+    const QByteArray widthLine =
         "WindowWidth=" + QByteArray::number(int(Twips::fromPixels(desktop.width()).value())) +
-        "\r\n"));
+        "\r\n";
+    QVERIFY(program.settingsFile().contains(widthLine));
 }
 
 void tst_Settings::tallBufferLeavesTheFrameAsStored()
@@ -264,8 +265,8 @@ void tst_Settings::readOnlyFolderKeepsGeometryInTheConfigurationFolder()
         program.main()->mnuFileQuit->trigger();
         QVERIFY(!QFileInfo::exists(program.settingsPath()));
     }
-    QVERIFY(FileBytes::read(configurationFile())
-                .startsWith(header + "[General]\r\nWindowLeft=-300\r\n"_ba));
+    const QByteArray headerThenLeft = header + "[General]\r\nWindowLeft=-300\r\n"_ba;
+    QVERIFY(FileBytes::read(configurationFile()).startsWith(headerThenLeft));
 
     StartedProgram again(folder.executable());
     QCOMPARE(int(again.main()->Left().value()), reported(-300));

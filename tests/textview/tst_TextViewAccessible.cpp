@@ -159,17 +159,16 @@ Q_DECLARE_METATYPE(Action)
 namespace QTest {
 template <> char* toString(const Span& span)
 {
-    return qstrdup(u"[%1, %2) \"%3\""_s.arg(span.start).arg(span.end).arg(span.text).toUtf8());
+    return QTest::toString(u"[%1, %2) \"%3\""_s.arg(span.start).arg(span.end).arg(span.text));
 }
 template <> char* toString(const HeardEvent& event)
 {
-    return qstrdup(
+    return QTest::toString(
         u"event %1 at %2 removed \"%3\" inserted \"%4\" selection [%5, %6)"_s.arg(int(event.type))
             .arg(event.position)
             .arg(event.removed, event.inserted)
             .arg(event.selectionStart)
-            .arg(event.selectionEnd)
-            .toUtf8());
+            .arg(event.selectionEnd));
 }
 } // namespace QTest
 

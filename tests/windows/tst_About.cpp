@@ -3,7 +3,7 @@
 #include "platform/StatusBar.h"
 #include "platform/Twips.h"
 #include "platform/WindowList.h"
-#include "tests/support/StartedProgram.h"
+#include "tests/support/ProgramTestCase.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/SendURL.h"
 #include "windows/main/frmMain.h"
@@ -15,38 +15,19 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
-class tst_About : public QObject {
+class tst_About : public ProgramTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void aboutIsCentredOnTheFrameAsItIsNow();
     void aboutRunsModallyUntilHiddenAndKeepsTheSplash_data();
     void aboutRunsModallyUntilHiddenAndKeepsTheSplash();
     void aboutAfterTheSplashWasClosedCreatesItAfresh();
     void f1HandsTheHomePageToTheDesktop_data();
     void f1HandsTheHomePageToTheDesktop();
-
-private:
-    frmMain* frame() const { return m_program->main(); }
-
-    std::unique_ptr<StartedProgram> m_program;
 };
-
-void tst_About::init()
-{
-    m_program = std::make_unique<StartedProgram>();
-}
-
-void tst_About::cleanup()
-{
-    m_program.reset();
-}
 
 void tst_About::aboutIsCentredOnTheFrameAsItIsNow()
 {
@@ -69,8 +50,8 @@ void tst_About::aboutIsCentredOnTheFrameAsItIsNow()
         QVERIFY2(offCentre.manhattanLength() <= 2,
                  qPrintable(u"off by %1, %2"_s.arg(offCentre.x()).arg(offCentre.y())));
     }
-    QCOMPARE(m_program->desktop.modals.size(), 2);
-    QCOMPARE(m_program->desktop.modals.last().data(), splash);
+    QCOMPARE(desktop().modals.size(), 2);
+    QCOMPARE(desktop().modals.last().data(), splash);
     QCOMPARE(splash->windowHandle()->transientParent(), frame()->windowHandle());
     QVERIFY(splash->cmdClose->isVisibleTo(splash));
     QCOMPARE(splash->lblVer->text(), u"ver.2.1.1"_s);
@@ -100,7 +81,7 @@ void tst_About::aboutRunsModallyUntilHiddenAndKeepsTheSplash()
         splash->hide(); // never leave the run waiting, whatever happened
     });
     frame()->mnuHelpAbout->trigger();
-    Desktop::install(&m_program->desktop);
+    Desktop::install(&desktop());
 
     QVERIFY(wasModal);
     QCoreApplication::processEvents(); // a window deleted at the end of the run goes now
@@ -120,8 +101,8 @@ void tst_About::aboutAfterTheSplashWasClosedCreatesItAfresh()
 
     frame()->mnuHelpAbout->trigger();
     frmSplash* splash = frmSplash::instance();
-    QCOMPARE(m_program->desktop.modals.size(), 1);
-    QCOMPARE(m_program->desktop.modals.first().data(), splash);
+    QCOMPARE(desktop().modals.size(), 1);
+    QCOMPARE(desktop().modals.first().data(), splash);
     QVERIFY(splash->cmdClose->isVisibleTo(splash));
     QCOMPARE(splash->lblVer->text(), u"ver.2.1.1"_s);
 }
@@ -144,7 +125,7 @@ void tst_About::f1HandsTheHomePageToTheDesktop()
         only->close();
         QVERIFY(QTest::qWaitFor([&] { return only.isNull(); }));
     }
-    m_program->desktop.openUrlSucceeds = opens;
+    desktop().openUrlSucceeds = opens;
     const QString caption = frame()->Caption();
     const QString count = frame()->sbar->panelText(u"numWins"_s);
     const QString message = frame()->sbar->panelText(u"msg"_s);
@@ -152,10 +133,10 @@ void tst_About::f1HandsTheHomePageToTheDesktop()
     QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == frame(); }));
 
     QTest::keyClick(frame(), Qt::Key_F1);
-    QCOMPARE(m_program->desktop.openedUrls, QStringList{SendURL::homePageAddress});
+    QCOMPARE(desktop().openedUrls, QStringList{SendURL::homePageAddress});
     QVERIFY(SendURL::homePageAddress.startsWith(u"https://"_s));
-    QVERIFY(m_program->desktop.messageBoxes.isEmpty());
-    QVERIFY(m_program->desktop.modals.isEmpty());
+    QVERIFY(desktop().messageBoxes.isEmpty());
+    QVERIFY(desktop().modals.isEmpty());
     QCOMPARE(frame()->Caption(), caption);
     QCOMPARE(frame()->sbar->panelText(u"numWins"_s), count);
     QCOMPARE(frame()->sbar->panelText(u"msg"_s), message);

@@ -1,15 +1,13 @@
 // The buffer commands from the user's side: the send keys and menu items of a document,
 // closing up and clearing the buffer, and cut, copy and paste on the focused box.
 #include "platform/RichTextBox.h"
-#include "tests/support/StartedProgram.h"
+#include "tests/support/ProgramTestCase.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,20 +19,16 @@ constexpr Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
 // character, which no box inserts.
 void pressLetter(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    const QChar letter = modifiers.testFlag(Qt::ControlModifier)
-                             ? QChar(key - Qt::Key_A + 1)
-                             : QChar(key - Qt::Key_A + u'a');
+    const QChar letter = modifiers.testFlag(Qt::ControlModifier) ? QChar(key - Qt::Key_A + 1)
+                                                                 : QChar(key - Qt::Key_A + u'a');
     QTest::sendKeyEvent(QTest::Click, widget, key, QString(letter), modifiers);
 }
 
 } // namespace
 
-class tst_BufferCommands : public QObject {
+class tst_BufferCommands : public ProgramTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void sendSelectionStartsANewLine_data();
     void sendSelectionStartsANewLine();
     void ctrlAltCSendsTheCurrentLine_data();
@@ -47,22 +41,9 @@ private slots:
     void cutActsOnTheFocusedBox();
 
 private:
-    frmMain* frame() const { return m_program->main(); }
     RichTextBox* document() const { return frame()->ActiveForm()->rtfText; }
     RichTextBox* buffer() const { return frame()->rtfLog; }
-
-    std::unique_ptr<StartedProgram> m_program;
 };
-
-void tst_BufferCommands::init()
-{
-    m_program = std::make_unique<StartedProgram>();
-}
-
-void tst_BufferCommands::cleanup()
-{
-    m_program.reset();
-}
 
 void tst_BufferCommands::sendSelectionStartsANewLine_data()
 {
@@ -126,8 +107,7 @@ void tst_BufferCommands::otherKeysSendNothing_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("Ctrl+Alt+Shift+C")
-        << int(Qt::Key_C) << int(ctrlAlt | Qt::ShiftModifier);
+    QTest::newRow("Ctrl+Alt+Shift+C") << int(Qt::Key_C) << int(ctrlAlt | Qt::ShiftModifier);
     QTest::newRow("Ctrl+C") << int(Qt::Key_C) << int(Qt::ControlModifier);
     QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
     QTest::newRow("Ctrl+Alt+X") << int(Qt::Key_X) << int(ctrlAlt);

@@ -6,7 +6,7 @@
 #include "platform/StatusBar.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/StartedProgram.h"
+#include "tests/support/ProgramTestCase.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
@@ -14,7 +14,6 @@
 #include <QImage>
 #include <QMessageBox>
 #include <QTest>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,12 +22,9 @@ namespace {
 const QByteArray shiftJisFile = "\x93\xfa\x96\x7b\x8c\xea\r\nabc\x85\x40"_ba;
 } // namespace
 
-class tst_FileCommands : public QObject {
+class tst_FileCommands : public ProgramTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void openThenCancelOpensNothing();
     void openReadsShiftJisAndSaveWritesTheSameBytes();
     void openOfAMissingFileReportsAndKeepsADocumentCaption();
@@ -41,24 +37,11 @@ private slots:
     void closeClosesTheActiveWindowOrNothing();
 
 private:
-    frmMain* frame() const { return m_program->main(); }
     frmDocument* active() const { return frame()->ActiveForm(); }
-    FakeDesktop& desktop() const { return m_program->desktop; }
     QString path(const QString& name) const { return m_files.filePath(name); }
 
-    std::unique_ptr<StartedProgram> m_program;
     QTemporaryDir m_files;
 };
-
-void tst_FileCommands::init()
-{
-    m_program = std::make_unique<StartedProgram>();
-}
-
-void tst_FileCommands::cleanup()
-{
-    m_program.reset();
-}
 
 void tst_FileCommands::openThenCancelOpensNothing()
 {

@@ -3,7 +3,7 @@
 #include "platform/RichTextBox.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/Fixtures.h"
-#include "tests/support/StartedProgram.h"
+#include "tests/support/ProgramTestCase.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
@@ -15,17 +15,13 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
-#include <memory>
 #include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
-class tst_FileIntake : public QObject {
+class tst_FileIntake : public ProgramTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void textOnTheFrameOpensANewWindow();
     void filesOnTheFrameOpenOneWindowEach();
     void picturesAreKnownByTheirExactEnding_data();
@@ -42,7 +38,6 @@ private slots:
     void aThousandFilesAtOnce();
 
 private:
-    frmMain* frame() const { return m_program->main(); }
     frmDocument* active() const { return frame()->ActiveForm(); }
     QWidget* documentBox() const { return active()->rtfText->viewport(); }
     QString file(const QString& name, const QByteArray& bytes) const
@@ -60,19 +55,8 @@ private:
         return path;
     }
 
-    std::unique_ptr<StartedProgram> m_program;
     QTemporaryDir m_files;
 };
-
-void tst_FileIntake::init()
-{
-    m_program = std::make_unique<StartedProgram>();
-}
-
-void tst_FileIntake::cleanup()
-{
-    m_program.reset();
-}
 
 void tst_FileIntake::textOnTheFrameOpensANewWindow()
 {
@@ -135,7 +119,7 @@ void tst_FileIntake::damagedPictureOnTheFrame()
     QCOMPARE(active()->windowTitle(), u"Document 2"_s);
     QVERIFY(active()->rtfText->Visible());
     QCOMPARE(active()->rtfText->Text(), u"ピクチャーが不正です"_s);
-    QVERIFY(m_program->desktop.messageBoxes.isEmpty());
+    QVERIFY(desktop().messageBoxes.isEmpty());
 }
 
 void tst_FileIntake::unreadableFilesAreReportedAndTheRestTakenIn_data()
@@ -161,7 +145,7 @@ void tst_FileIntake::unreadableFilesAreReportedAndTheRestTakenIn()
 
     Fixtures::drop(frame(), Fixtures::fileList({unreadable, readable}));
 
-    const QList<FakeDesktop::MessageBox>& boxes = m_program->desktop.messageBoxes;
+    const QList<FakeDesktop::MessageBox>& boxes = desktop().messageBoxes;
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().text, u"ファイルを開けなかったり\r\n"_s + unreadable);
     QCOMPARE(boxes.first().title, u"Error"_s);
@@ -257,7 +241,7 @@ void tst_FileIntake::aThousandFilesAtOnce()
     paths.insert(500, m_files.filePath(u"gone.txt"_s));
     Fixtures::drop(documentBox(), Fixtures::fileList(paths));
 
-    QCOMPARE(m_program->desktop.messageBoxes.size(), 1);
+    QCOMPARE(desktop().messageBoxes.size(), 1);
     const QString text = active()->rtfText->Text();
     QVERIFY(text.startsWith(u"\r\n0\r\n1\r\n"_s));
     QVERIFY(text.endsWith(u"\r\n998\r\n999"_s));

@@ -5,7 +5,7 @@
 #include "platform/StatusBar.h"
 #include "platform/Twips.h"
 #include "platform/WindowList.h"
-#include "tests/support/StartedProgram.h"
+#include "tests/support/ProgramTestCase.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 #include "windows/search/frmReplace.h"
@@ -15,16 +15,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
-class tst_frmDocument : public QObject {
+class tst_frmDocument : public ProgramTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void fileNewNumbersAndCounts();
     void closingCountsAndNumbersAreReused();
     void fourClicksOnTheCountVisitTheWindowsInOrder();
@@ -43,25 +39,12 @@ private slots:
     void layoutKeepsABorderAndSkipsNegativeSizes();
 
 private:
-    frmMain* frame() const { return m_program->main(); }
     QString count() const { return frame()->sbar->panelText(u"numWins"_s); }
     void clickCount() const
     {
         QTest::mouseClick(frame()->sbar->findChild<QLabel*>(u"numWins"_s), Qt::LeftButton);
     }
-
-    std::unique_ptr<StartedProgram> m_program;
 };
-
-void tst_frmDocument::init()
-{
-    m_program = std::make_unique<StartedProgram>();
-}
-
-void tst_frmDocument::cleanup()
-{
-    m_program.reset();
-}
 
 void tst_frmDocument::fileNewNumbersAndCounts()
 {
@@ -218,15 +201,15 @@ void tst_frmDocument::rightButtonAlonePopsUpTheEditMenu()
 {
     RichTextBox* box = frame()->ActiveForm()->rtfText;
     QTest::mousePress(box->viewport(), Qt::RightButton);
-    QCOMPARE(m_program->desktop.popups.size(), 1);
-    QCOMPARE(m_program->desktop.popups.first().data(), frame()->mnuEdit);
+    QCOMPARE(desktop().popups.size(), 1);
+    QCOMPARE(desktop().popups.first().data(), frame()->mnuEdit);
 
     // The right button while the left is held: button value 3.
     QMouseEvent both(QEvent::MouseButtonPress, QPointF(5, 5),
                      box->viewport()->mapToGlobal(QPointF(5, 5)), Qt::RightButton,
                      Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
     QApplication::sendEvent(box->viewport(), &both);
-    QCOMPARE(m_program->desktop.popups.size(), 1);
+    QCOMPARE(desktop().popups.size(), 1);
 }
 
 void tst_frmDocument::menuKeyPopsUpTheEditMenuAtTheCaret_data()
@@ -251,9 +234,9 @@ void tst_frmDocument::menuKeyPopsUpTheEditMenuAtTheCaret()
         QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(1, 1), QPoint(1, 1));
         QApplication::sendEvent(box, &menuKey);
     }
-    QCOMPARE(m_program->desktop.popups.size(), 1);
-    QCOMPARE(m_program->desktop.popups.first().data(), frame()->mnuEdit);
-    QVERIFY((m_program->desktop.popupPositions.first() - caret).manhattanLength() <= 2);
+    QCOMPARE(desktop().popups.size(), 1);
+    QCOMPARE(desktop().popups.first().data(), frame()->mnuEdit);
+    QVERIFY((desktop().popupPositions.first() - caret).manhattanLength() <= 2);
 }
 
 void tst_frmDocument::doubleClickOnTheBorderTogglesTheBox()

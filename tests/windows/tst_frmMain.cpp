@@ -6,7 +6,7 @@
 #include "platform/StatusBar.h"
 #include "platform/Twips.h"
 #include "platform/WindowList.h"
-#include "tests/support/StartedProgram.h"
+#include "tests/support/ProgramTestCase.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 #include "windows/search/frmReplace.h"
@@ -18,16 +18,12 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
-class tst_frmMain : public QObject {
+class tst_frmMain : public ProgramTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void startUpOpensTheWindowsInOrder();
     void captionCarriesVersionAndFace();
     void menuTable_data();
@@ -48,25 +44,12 @@ private slots:
     void rightClickOnTheBufferPopsUpTheBufferMenu();
 
 private:
-    frmMain* frame() const { return m_program->main(); }
     QRect rectInTwips(double left, double top, double width, double height) const
     {
         return QRect(Twips(left).toPixels(), Twips(top).toPixels(), Twips(width).toPixels(),
                      Twips(height).toPixels());
     }
-
-    std::unique_ptr<StartedProgram> m_program;
 };
-
-void tst_frmMain::init()
-{
-    m_program = std::make_unique<StartedProgram>();
-}
-
-void tst_frmMain::cleanup()
-{
-    m_program.reset();
-}
 
 void tst_frmMain::startUpOpensTheWindowsInOrder()
 {
@@ -290,16 +273,16 @@ void tst_frmMain::bufferContextMenuOnlyForTheRightButtonAlone()
     QFETCH(int, button);
     QFETCH(bool, popsUp);
     frame()->rtfLog_MouseDown(button, 0, 100_tw, 100_tw);
-    QCOMPARE(m_program->desktop.popups.size(), popsUp ? 1 : 0);
+    QCOMPARE(desktop().popups.size(), popsUp ? 1 : 0);
     if (popsUp)
-        QCOMPARE(m_program->desktop.popups.first().data(), frame()->mnuBuff);
+        QCOMPARE(desktop().popups.first().data(), frame()->mnuBuff);
 }
 
 void tst_frmMain::rightClickOnTheBufferPopsUpTheBufferMenu()
 {
     QTest::mousePress(frame()->rtfLog->viewport(), Qt::RightButton);
-    QCOMPARE(m_program->desktop.popups.size(), 1);
-    QCOMPARE(m_program->desktop.popups.first().data(), frame()->mnuBuff);
+    QCOMPARE(desktop().popups.size(), 1);
+    QCOMPARE(desktop().popups.first().data(), frame()->mnuBuff);
 }
 
 QTEST_MAIN(tst_frmMain)

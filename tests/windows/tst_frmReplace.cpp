@@ -5,7 +5,7 @@
 #include "platform/StatusBar.h"
 #include "platform/Twips.h"
 #include "platform/WindowList.h"
-#include "tests/support/StartedProgram.h"
+#include "tests/support/ProgramTestCase.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 #include "windows/search/frmReplace.h"
@@ -19,7 +19,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,12 +56,9 @@ bool hasFocus(const QWidget* control)
 
 } // namespace
 
-class tst_frmReplace : public QObject {
+class tst_frmReplace : public ProgramTestCase {
     Q_OBJECT
 private slots:
-    void init();
-    void cleanup();
-
     void controlsAreLaidOutAsGiven_data();
     void controlsAreLaidOutAsGiven();
     void firstShowIsCentredWithTheFocusInTheFindBox();
@@ -88,7 +84,6 @@ private slots:
     void buttonsDoNothingOnceTheTargetHasGone();
 
 private:
-    frmMain* frame() const { return m_program->main(); }
     frmReplace* dialog() const { return frmReplace::instance(); }
     RichTextBox* document() const { return frame()->ActiveForm()->rtfText; }
     QString panel() const { return frame()->sbar->panelText(u"msg"_s); }
@@ -99,19 +94,7 @@ private:
     void click(QWidget* control) const { QTest::mouseClick(control, Qt::LeftButton); }
     void search(const QString& findStr) const;
     void replaceAll(const QString& findStr, const QString& replacement) const;
-
-    std::unique_ptr<StartedProgram> m_program;
 };
-
-void tst_frmReplace::init()
-{
-    m_program = std::make_unique<StartedProgram>();
-}
-
-void tst_frmReplace::cleanup()
-{
-    m_program.reset();
-}
 
 bool tst_frmReplace::pressCtrlF() const
 {
@@ -221,8 +204,8 @@ void tst_frmReplace::enterPressesNothingAndTheLabelTicksNothing()
     QVERIFY(openDialog());
     typeInto(dialog()->cmbRep[0], u"zzz"_s);
     QTest::keyClick(dialog()->cmbRep[0]->lineEdit(), Qt::Key_Return);
-    QVERIFY(m_program->desktop.messageBoxes.isEmpty()); // no button searched
-    QVERIFY(items(dialog()->cmbRep[0]).isEmpty());      // and the box added nothing
+    QVERIFY(desktop().messageBoxes.isEmpty());     // no button searched
+    QVERIFY(items(dialog()->cmbRep[0]).isEmpty()); // and the box added nothing
     QVERIFY(dialog()->isVisible());
 
     click(dialog()->lblRep[2]);
@@ -257,12 +240,12 @@ void tst_frmReplace::threeSearchesOnAbcAbc()
     QCOMPARE(document()->SelStart(), 4);
     QCOMPARE(document()->SelLength(), 3);
     QCOMPARE(panel(), u"abc"_s);
-    QVERIFY(m_program->desktop.messageBoxes.isEmpty());
+    QVERIFY(desktop().messageBoxes.isEmpty());
 
     click(dialog()->cmdSearch);
     QCOMPARE(panel(), u"Not Found"_s);
-    QCOMPARE(m_program->desktop.messageBoxes.size(), 1);
-    const FakeDesktop::MessageBox shown = m_program->desktop.messageBoxes.first();
+    QCOMPARE(desktop().messageBoxes.size(), 1);
+    const FakeDesktop::MessageBox shown = desktop().messageBoxes.first();
     QCOMPARE(shown.text, u"NotFound"_s);
     QCOMPARE(shown.title, u"KelvoraII"_s);
     QCOMPARE(shown.icon, int(QMessageBox::NoIcon));
@@ -392,7 +375,7 @@ void tst_frmReplace::replaceTakesTheSelectionWhateverItHolds()
     QCOMPARE(document()->Text(), expected);
     QVERIFY(items(dialog()->cmbRep[0]).isEmpty());
     QVERIFY(items(dialog()->cmbRep[1]).isEmpty());
-    QVERIFY(m_program->desktop.messageBoxes.isEmpty());
+    QVERIFY(desktop().messageBoxes.isEmpty());
 }
 
 void tst_frmReplace::replaceAllIsOneUndoableEdit_data()
@@ -550,7 +533,7 @@ void tst_frmReplace::buttonsDoNothingOnceTheTargetHasGone()
 
     for (QPushButton* button : {dialog()->cmdSearch, dialog()->cmdRep, dialog()->cmdRepAll})
         click(button);
-    QVERIFY(m_program->desktop.messageBoxes.isEmpty());
+    QVERIFY(desktop().messageBoxes.isEmpty());
     QCOMPARE(panel(), panelBefore);
     QVERIFY(items(dialog()->cmbRep[0]).isEmpty());
     QVERIFY(items(dialog()->cmbRep[1]).isEmpty());

@@ -2,16 +2,13 @@
 #include "platform/DataObject.h"
 #include "platform/MemoryGuard.h"
 #include "platform/RichTextBox.h"
+#include "textview/LineBreaks.h"
 #include "windows/FileIntake.h"
 #include "windows/document/frmDocument.h"
 
 #include <QMimeData>
 
-using namespace Qt::Literals::StringLiterals;
-
-namespace {
-const QString crLf = u"\r\n"_s;
-} // namespace
+using LineBreaks::crLf;
 
 void frmDocument::rtfText_OLEDragDrop(const QMimeData* mimeData)
 {

@@ -2,15 +2,16 @@
 // to the buffer, closing up and clearing the buffer, and cut, copy and paste.
 #include "platform/Keystroke.h"
 #include "platform/RichTextBox.h"
+#include "textview/LineBreaks.h"
 #include "text/Parts.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
-using namespace Qt::Literals::StringLiterals;
+using LineBreaks::crLf;
 
 namespace {
-const QString crLf = u"\r\n"_s;
-const QString lineBreakCharacters = u"\r\n"_s;
+// The characters a line break is made of, as a set for UpTo and Span.
+const QString lineBreakCharacters = crLf.toString();
 } // namespace
 
 void frmMain::connectBufferCommands()
@@ -65,7 +66,7 @@ void frmMain::mnuBuffDelCrLf_Click()
 {
     // The old text is let go before the box takes the new one, so that the two are never
     // held beside a third copy.
-    QString closedUp = strRepAll(rtfLog->Text(), crLf + crLf, crLf, false);
+    QString closedUp = strRepAll(rtfLog->Text(), crLf + crLf, crLf.toString(), false);
     rtfLog->setText(std::move(closedUp));
 }
 
