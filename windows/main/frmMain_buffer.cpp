@@ -2,8 +2,8 @@
 // to the buffer, closing up and clearing the buffer, and cut, copy and paste.
 #include "platform/Keystroke.h"
 #include "platform/RichTextBox.h"
-#include "textview/LineBreaks.h"
 #include "text/Parts.h"
+#include "textview/LineBreaks.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 

@@ -1,7 +1,7 @@
 // The search dialog's commands: search, replace the selection, replace all, hide, and the
 // history lists.
-#include "platform/MsgBox.h"
 #include "platform/MemoryGuard.h"
+#include "platform/MsgBox.h"
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
 #include "text/Parts.h"
