@@ -65,7 +65,13 @@ Runs childRuns(const QStringList& roleAndArguments)
     return output.state == ChildOutput::State::Finished ? Runs::fromText(output.text) : Runs();
 }
 
-QList<Runs> timedChildRuns(const QStringList& roleAndArguments, int repetitions, int columns)
+namespace {
+
+// Runs the child repetitions times, each printing columns figures. With firstIsMoment, the
+// first figure is the steady-clock moment the child's work was done, taken as the seconds
+// since the child was started.
+QList<Runs> columnRuns(const QStringList& roleAndArguments, int repetitions, int columns,
+                       bool firstIsMoment)
 {
     QList<QList<double>> figures(columns);
     for (int run = 0; run < repetitions; ++run) {
@@ -76,14 +82,28 @@ QList<Runs> timedChildRuns(const QStringList& roleAndArguments, int repetitions,
             return QList<Runs>(columns, Runs::overLimit(childTimeLimitSeconds()));
         if (output.state == ChildOutput::State::Failed || printed.size() != columns)
             return QList<Runs>(columns);
-        figures[0].append(double(printed[0].toLongLong() - started) / 1e9);
-        for (int column = 1; column < columns; ++column)
-            figures[column].append(printed[column].toDouble());
+        for (int column = 0; column < columns; ++column) {
+            const bool moment = firstIsMoment && column == 0;
+            figures[column].append(moment ? double(printed[0].toLongLong() - started) / 1e9
+                                          : printed[column].toDouble());
+        }
     }
     QList<Runs> runs;
     for (const QList<double>& column : figures)
         runs.append(Runs(column));
     return runs;
+}
+
+} // namespace
+
+QList<Runs> repeatedChildRuns(const QStringList& roleAndArguments, int repetitions, int columns)
+{
+    return columnRuns(roleAndArguments, repetitions, columns, false);
+}
+
+QList<Runs> timedChildRuns(const QStringList& roleAndArguments, int repetitions, int columns)
+{
+    return columnRuns(roleAndArguments, repetitions, columns, true);
 }
 
 qint64 steadyNanoseconds()

@@ -35,6 +35,9 @@ double childTimeLimitSeconds();
 ChildOutput childOutput(const QStringList& roleAndArguments);
 // Starts a child that prints the figures of its runs, and takes them.
 Runs childRuns(const QStringList& roleAndArguments);
+// Starts a child several times, each printing columns figures of its own; returns one Runs
+// per column. After a child that runs over the limit or fails, every column says so.
+QList<Runs> repeatedChildRuns(const QStringList& roleAndArguments, int repetitions, int columns);
 // Starts a child several times, each printing the steady-clock moment its work was done and
 // then columns - 1 figures of its own (a peak memory). Returns one Runs per column: the
 // seconds from each start to that moment, then the printed figures. After a child that

@@ -1,6 +1,7 @@
 #include "bench/Registry.h"
 
 #include "bench/ChildProcess.h"
+#include "bench/DropBench.h"
 #include "bench/EditorOpen.h"
 #include "bench/FileBench.h"
 #include "bench/LongLineBench.h"
@@ -53,6 +54,7 @@ constexpr Entry entries[] = {
     {u"replace", &replaceAllFromDialog50MB},
     {u"replace", &replaceAllFromDialogPeakMemory50MB},
     {u"send", &sendLineFromLargeDocument},
+    {u"drop", &dropManyFilesOnTheFrame},
     {u"view", &openLongLine20MB},
     {u"view", &openLongLinePeakMemory20MB},
     {u"view", &openLongLine50MB},
@@ -64,9 +66,10 @@ constexpr Entry entries[] = {
 };
 
 constexpr ChildRole roles[] = {
-    {"start-editor", &startEditor}, {"start-bare-window", &startBareWindow},
-    {"open", &openFileInBox},       {"open-in-editor", &openInEditor},
-    {"view-steps", &takeViewSteps}, {"replace-all-dialog", &replaceAllFromDialogInChild},
+    {"start-editor", &startEditor},    {"start-bare-window", &startBareWindow},
+    {"open", &openFileInBox},          {"open-in-editor", &openInEditor},
+    {"view-steps", &takeViewSteps},    {"replace-all-dialog", &replaceAllFromDialogInChild},
+    {"drop-files", &dropFilesInChild},
 };
 
 } // namespace

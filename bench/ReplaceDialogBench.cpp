@@ -80,34 +80,11 @@ const QString& documentPath()
 
 constexpr int repetitions = 3;
 
-struct ChildFigures {
-    Runs seconds;
-    Runs peakBytes;
-};
-
-ChildFigures measureInChildren()
+// Both rows come from the same runs of the child: the seconds, then the peak memory.
+const QList<Runs>& childFigures()
 {
-    QList<double> seconds;
-    QList<double> peakBytes;
-    for (int run = 0; run < repetitions; ++run) {
-        const ChildOutput output = childOutput({u"replace-all-dialog"_s, documentPath()});
-        if (output.state == ChildOutput::State::OverLimit) {
-            const Runs overLimit = Runs::overLimit(childTimeLimitSeconds());
-            return {overLimit, overLimit};
-        }
-        const QStringList numbers = output.text.split(u' ');
-        if (output.state != ChildOutput::State::Finished || numbers.size() != 2)
-            return {};
-        seconds.append(numbers[0].toDouble());
-        peakBytes.append(numbers[1].toDouble());
-    }
-    return {Runs(seconds), Runs(peakBytes)};
-}
-
-// Both rows come from the same runs of the child.
-const ChildFigures& childFigures()
-{
-    static const ChildFigures figures = measureInChildren();
+    static const QList<Runs> figures =
+        repeatedChildRuns({u"replace-all-dialog"_s, documentPath()}, repetitions, 2);
     return figures;
 }
 
@@ -115,7 +92,7 @@ const ChildFigures& childFigures()
 
 Measurement replaceAllFromDialog50MB()
 {
-    return {u"replace-all from the dialog, 50 MB (click to repaint)"_s, childFigures().seconds,
+    return {u"replace-all from the dialog, 50 MB (click to repaint)"_s, childFigures()[0],
             u"Python str.replace"_s,
             pythonRuns(pythonReplaceSnippet, {documentPath(), find, replacement}),
             RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
@@ -124,7 +101,7 @@ Measurement replaceAllFromDialog50MB()
 Measurement replaceAllFromDialogPeakMemory50MB()
 {
     return {u"peak memory of the 50 MB open and replace-all"_s,
-            childFigures().peakBytes,
+            childFigures()[1],
             u"the file's size"_s,
             Runs({double(fileSize)}),
             RatioGoal{0.0, 4.0, u"< 4.0"_s},

@@ -34,13 +34,15 @@ public:
                                    : (m_values[middle - 1] + m_values[middle]) / 2;
     }
     double lowest() const { return m_values.front(); }
+    // The runs multiplied each by factor, such as a part measured for a whole.
+    Runs times(double factor) const
+    {
+        return transformed([factor](double value) { return value * factor; });
+    }
     // The runs less a fixed amount each, such as what a process costs before it starts its work.
     Runs less(double amount) const
     {
-        QList<double> values = m_values;
-        for (double& value : values)
-            value -= amount;
-        return Runs(values);
+        return transformed([amount](double value) { return value - amount; });
     }
     double highest() const { return m_values.back(); }
 
@@ -66,6 +68,14 @@ public:
     }
 
 private:
+    template <typename Change> Runs transformed(Change change) const
+    {
+        QList<double> values = m_values;
+        for (double& value : values)
+            value = change(value);
+        return Runs(values);
+    }
+
     QList<double> m_values; // in increasing order
     double m_limitSeconds = 0;
 };

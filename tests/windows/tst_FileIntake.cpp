@@ -82,6 +82,8 @@ void tst_FileIntake::filesOnTheFrameOpenOneWindowEach()
     for (int i = 0; i < 3; ++i)
         QVERIFY(!windows.at(i)->isMaximized());
     QVERIFY(windows.last()->isMaximized());
+    // The document area, still while the files opened, takes the user's keys again.
+    QVERIFY(frame()->findChild<QMdiArea*>()->isEnabled());
 }
 
 void tst_FileIntake::picturesAreKnownByTheirExactEnding_data()

@@ -39,11 +39,13 @@ public:
 
     // Public operations
     void p_frmResize();
-    void newDocWindow();
+    // Opens a new document window and returns it. It becomes the active one, unless the
+    // document area is disabled (while many dropped files open).
+    frmDocument* newDocWindow();
     void closedDocWindow();
     void EndMe();
-    // Takes in one file into a new document window.
-    void ProcessFile(const QString& FileName);
+    // Takes in one file into a new document window, which it returns.
+    frmDocument* ProcessFile(const QString& FileName);
     // Opens the file in a new document window as File > Open does once a path is chosen.
     void openFile(const QString& path);
     void selLine();

@@ -33,7 +33,7 @@ QPoint cascadePlace(const QMdiArea* area, const QMdiSubWindow* child, int childr
 
 } // namespace
 
-void frmMain::newDocWindow()
+frmDocument* frmMain::newDocWindow()
 {
     // The new window is not in the list yet: the count and its number include it.
     auto* document = new frmDocument();
@@ -50,6 +50,7 @@ void frmMain::newDocWindow()
     document->show();
     m_documents->setActiveSubWindow(document);
     document->parentFrm = this;
+    return document;
 }
 
 void frmMain::closedDocWindow()

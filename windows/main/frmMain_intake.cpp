@@ -38,31 +38,35 @@ void frmMain::Form_OLEDragDrop(const DataObject& dropped)
     }
     if (!dropped.GetFormat(DataObject::vbCFFiles))
         return;
-    // A window that opens while a maximized one is active takes over the maximized state,
-    // and Qt's hand-over visits every open window: the files open as normal windows, and
-    // the last one alone is maximized.
+    // Each window Qt's document area activates makes it visit every other open window: while
+    // the files open, the area is disabled, so that no window is activated, and at the end the
+    // last one opened becomes the active one, maximized when the active one was.
     const bool maximized = ActiveForm() && ActiveForm()->isMaximized();
     if (maximized)
         ActiveForm()->showNormal();
-    const bool keepsState = m_documents->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    m_documents->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
-    FileIntake::takeInEach(dropped.Files(), [this](const QString& path) { ProcessFile(path); });
-    m_documents->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keepsState);
+    frmDocument* last = nullptr;
+    m_documents->setEnabled(false);
+    FileIntake::takeInEach(dropped.Files(), [&](const QString& path) { last = ProcessFile(path); });
+    m_documents->setEnabled(true);
+    if (last) {
+        m_documents->setActiveSubWindow(last);
+        last->SetFocus();
+    }
     if (maximized && ActiveForm())
         ActiveForm()->showMaximized();
 }
 
-void frmMain::ProcessFile(const QString& FileName)
+frmDocument* frmMain::ProcessFile(const QString& FileName)
 {
-    newDocWindow();
-    frmDocument* document = ActiveForm();
+    frmDocument* document = newDocWindow();
     if (FileIntake::isPicture(FileName)) {
         if (document->showPicture(FileName))
             document->setWindowTitle(FileName);
-        return;
+        return document;
     }
     if (FileIntake::takeInText(this, FileName, [document](const QString& content) {
             document->rtfText->setText(content);
         }))
         document->setWindowTitle(FileName);
+    return document;
 }
