@@ -122,7 +122,7 @@ void TextView::applyChange(const TextChange& change, qsizetype caret)
     // The top row keeps its text on the screen, or the change's place when it went.
     if (m_top > change.position)
         m_top = std::max(change.position, m_top + change.added - change.removed);
-    m_top = rowStart(rowOf(spotOf(m_top)));
+    m_top = rowStartAt(m_top);
     m_stickyX.reset();
     placeCaret(caret, caret);
     updateScrollBars();

@@ -166,6 +166,8 @@ private:
     QTextLine textLineOf(const Row& row) const;
     Row rowOf(const Spot& spot) const;
     qsizetype rowStart(const Row& row) const;
+    // Where the row that shows position starts.
+    qsizetype rowStartAt(qsizetype position) const;
     std::optional<Row> nextRow(const Row& row) const;
     std::optional<Row> previousRow(const Row& row) const;
     qsizetype topLine() const;

@@ -88,7 +88,7 @@ void TextView::scrollContentsBy(int, int dy)
     // The user moved the scroll bar: the row at its place goes to the top.
     if (dy != 0 && !m_settingScrollBar) {
         const qsizetype position = scrollPosition(verticalScrollBar()->value());
-        m_top = rowStart(rowOf(spotOf(m_buffer.caretPosition(position))));
+        m_top = rowStartAt(m_buffer.caretPosition(position));
     }
     viewport()->update();
 }
@@ -170,6 +170,11 @@ TextView::Row TextView::rowOf(const Spot& spot) const
 qsizetype TextView::rowStart(const Row& row) const
 {
     return positionIn(row.line, row.piece, textLineOf(row).textStart());
+}
+
+qsizetype TextView::rowStartAt(qsizetype position) const
+{
+    return rowStart(rowOf(spotOf(position)));
 }
 
 std::optional<TextView::Row> TextView::nextRow(const Row& row) const
@@ -260,12 +265,13 @@ QRect TextView::caretRect(const QTextLayout& layout, qreal top, int layoutOffset
 
 void TextView::updateScrollBars()
 {
-    m_top = std::min(m_top, lastTop());
+    const qsizetype last = lastTop();
+    m_top = std::min(m_top, last);
     QScrollBar* vertical = verticalScrollBar();
     const qsizetype bottom = positionAt(QPointF(0, viewport()->height()));
     {
         const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
-        vertical->setRange(0, scrollValue(lastTop()));
+        vertical->setRange(0, scrollValue(last));
         vertical->setValue(scrollValue(m_top));
     }
     vertical->setPageStep(std::max(1, scrollValue(bottom - m_top)));
@@ -334,7 +340,7 @@ qreal TextView::widestVisibleRow() const
 
 void TextView::setTop(qsizetype position)
 {
-    m_top = std::min(rowStart(rowOf(spotOf(position))), lastTop());
+    m_top = std::min(rowStartAt(position), lastTop());
     const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
     verticalScrollBar()->setValue(scrollValue(m_top));
     viewport()->update();

@@ -51,7 +51,7 @@ qsizetype TextView::target(Motion motion) const
     case Motion::NextPage:
         return rowsAway(m_caret, pageRows(), m_stickyX.value_or(0));
     case Motion::RowStart:
-        return rowStart(rowOf(spotOf(m_caret)));
+        return rowStartAt(m_caret);
     case Motion::RowEnd:
         return rowEnd(m_caret);
     case Motion::TextStart:

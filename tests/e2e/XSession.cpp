@@ -46,10 +46,10 @@ XSession::~XSession()
         stop(*m_server);
 }
 
-QStringList XSession::missingTools()
+QStringList XSession::missingTools(const QStringList& alsoNeeded)
 {
     QStringList missing;
-    for (const QString& tool : {serverProgram, xdotoolProgram}) {
+    for (const QString& tool : QStringList{serverProgram, xdotoolProgram} + alsoNeeded) {
         if (QStandardPaths::findExecutable(tool).isEmpty())
             missing << tool;
     }

@@ -24,8 +24,9 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // The tools the session needs that are not on the PATH; empty when all are there.
-    static QStringList missingTools();
+    // The tools the session needs, and those a test needs as well, that are not on the
+    // PATH; empty when all are there.
+    static QStringList missingTools(const QStringList& alsoNeeded = {});
 
     // Starts Xvfb on a display number it picks itself and waits until it accepts
     // clients. On failure, lastError() says why.

@@ -9,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -192,11 +191,7 @@ private slots:
 
 void tst_e2e_accessibility::initTestCase()
 {
-    QStringList missing = XSession::missingTools();
-    for (const QString& tool : {busProgram, busCallProgram, pythonProgram}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            missing << tool;
-    }
+    const QStringList missing = XSession::missingTools({busProgram, busCallProgram, pythonProgram});
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"the accessibility test needs %1 installed"_s.arg(missing.join(u", "))));
 }

@@ -4,7 +4,6 @@
 #include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -30,11 +29,7 @@ private slots:
 
 void tst_e2e_focuscycle::initTestCase()
 {
-    QStringList missing = XSession::missingTools();
-    for (const QString& tool : {u"openbox"_s, XSelection::readerProgram}) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
-            missing << tool;
-    }
+    const QStringList missing = XSession::missingTools({u"openbox"_s, XSelection::readerProgram});
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
 }

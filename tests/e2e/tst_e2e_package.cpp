@@ -59,9 +59,7 @@ private:
 
 void tst_e2e_package::initTestCase()
 {
-    QStringList missing = XSession::missingTools();
-    if (QStandardPaths::findExecutable(u"dpkg-deb"_s).isEmpty())
-        missing << u"dpkg-deb"_s;
+    const QStringList missing = XSession::missingTools({u"dpkg-deb"_s});
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"the package tests need %1 installed"_s.arg(missing.join(u", "))));
     QVERIFY(m_work.isValid() && m_root.isValid());

@@ -4,7 +4,6 @@
 #include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,9 +19,7 @@ private slots:
 
 void tst_e2e_selection::initTestCase()
 {
-    QStringList missing = XSession::missingTools();
-    if (QStandardPaths::findExecutable(XSelection::readerProgram).isEmpty())
-        missing << XSelection::readerProgram;
+    const QStringList missing = XSession::missingTools({XSelection::readerProgram});
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
 }

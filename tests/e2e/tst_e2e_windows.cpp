@@ -5,7 +5,6 @@
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,9 +44,7 @@ private:
 
 void tst_e2e_windows::initTestCase()
 {
-    QStringList missing = XSession::missingTools();
-    if (QStandardPaths::findExecutable(u"openbox"_s).isEmpty())
-        missing << u"openbox"_s;
+    const QStringList missing = XSession::missingTools({u"openbox"_s});
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
 }
