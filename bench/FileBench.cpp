@@ -6,7 +6,7 @@
 #include "bench/LoadedBox.h"
 #include "bench/PythonBaseline.h"
 #include "bench/Timing.h"
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "platform/RichTextBox.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "bench/CommandBaseline.h"
 #include "bench/FileBench.h"
 #include "bench/Timing.h"
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "platform/RichTextBox.h"
 
 #include <QFile>

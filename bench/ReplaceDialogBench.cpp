@@ -3,7 +3,7 @@
 #include "bench/ChildProcess.h"
 #include "bench/LoadedBox.h"
 #include "bench/PythonBaseline.h"
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "platform/RichTextBox.h"
 #include "windows/search/frmReplace.h"
 

@@ -4,9 +4,9 @@
 // back only when the input holds none of the other codes. Decoding and encoding in pieces
 // on several threads (ParallelCodec) give what the one-thread codec gives: the input's
 // first byte chooses how many pieces.
+#include "files/Codec.h"
+#include "files/ParallelCodec.h"
 #include "fuzz/Failure.h"
-#include "platform/Codec.h"
-#include "platform/ParallelCodec.h"
 #include "textview/LineBreaks.h"
 
 #include <QByteArray>

@@ -4,8 +4,8 @@
 // adds (the key's line, and the section's header when the section is missing). Every other
 // line stays, byte for byte and in order; only a last line without terminator may gain the
 // CR LF that puts an added line on a line of its own.
+#include "files/Codec.h"
 #include "fuzz/Failure.h"
-#include "platform/Codec.h"
 #include "platform/Profile.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "platform/Profile.h"
 
-#include "platform/Codec.h"
-#include "platform/WholeFile.h"
+#include "files/Codec.h"
+#include "files/WholeFile.h"
 #include "textview/LineBreaks.h"
 
 #include <QList>

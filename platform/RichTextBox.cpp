@@ -1,11 +1,12 @@
 #include "platform/RichTextBox.h"
 
+#include "files/MemoryGuard.h"
+#include "files/Parallel.h"
+#include "files/ParallelCodec.h"
+#include "files/TextFile.h"
 #include "platform/DataObject.h"
 #include "platform/InputState.h"
-#include "platform/MemoryGuard.h"
-#include "platform/Parallel.h"
-#include "platform/ParallelCodec.h"
-#include "platform/TextFile.h"
+#include "platform/MemoryMessage.h"
 #include "platform/Twips.h"
 #include "text/Occurrences.h"
 #include "textview/LineBreaks.h"
@@ -36,7 +37,7 @@ RichTextBox::RichTextBox(QWidget* parent) : TextView(parent)
 {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    connect(this, &TextView::outOfMemory, this, [this] { MemoryGuard::tell(this); });
+    connect(this, &TextView::outOfMemory, this, [this] { MemoryMessage::tell(this); });
 }
 
 QString RichTextBox::Text() const

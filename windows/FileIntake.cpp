@@ -1,8 +1,8 @@
 #include "windows/FileIntake.h"
 
-#include "platform/MemoryGuard.h"
+#include "files/MemoryGuard.h"
+#include "files/TextFile.h"
 #include "platform/MsgBox.h"
-#include "platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QCursor>

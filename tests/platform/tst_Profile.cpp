@@ -1,4 +1,4 @@
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "platform/Profile.h"
 #include "tests/support/FileBytes.h"
 

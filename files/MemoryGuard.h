@@ -3,8 +3,6 @@
 #include <QString>
 #include <functional>
 
-class QWidget;
-
 // Runs an operation that may not get the memory it asks for: the std::bad_alloc thrown
 // inside ends that operation, never the program, so the editor and its other documents
 // live on. The operation must leave things as they were when it throws, as the text box's
@@ -16,11 +14,5 @@ const QString& outOfMemoryReason();
 
 // Runs operation; false when it ran out of memory.
 bool attempt(const std::function<void()>& operation);
-
-// Tells the user in a message box that a command could not get its memory.
-void tell(QWidget* owner);
-
-// Runs operation; when it runs out of memory, tells the user and returns false.
-bool attemptOrTell(QWidget* owner, const std::function<void()>& operation);
 
 } // namespace MemoryGuard

@@ -1,6 +1,6 @@
-#include "platform/SystemError.h"
+#include "files/SystemError.h"
 
-#include "platform/MemoryGuard.h"
+#include "files/MemoryGuard.h"
 
 #include <cerrno>
 

@@ -2,7 +2,7 @@
 // links, a symbolic link), and the Japanese reason of every failure, a full disk and a
 // read-only file system included. The mounts and the files of other users need root;
 // without it those cases are skipped.
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/FileContents.h"
+#include "files/FileContents.h"
 
 #include <cerrno>
 #include <unistd.h>

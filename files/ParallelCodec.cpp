@@ -1,6 +1,6 @@
-#include "platform/ParallelCodec.h"
+#include "files/ParallelCodec.h"
 
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "textview/HugePages.h"
 
 #include <algorithm>

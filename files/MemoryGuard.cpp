@@ -1,6 +1,4 @@
-#include "platform/MemoryGuard.h"
-
-#include "platform/MsgBox.h"
+#include "files/MemoryGuard.h"
 
 #include <new>
 
@@ -22,20 +20,6 @@ bool attempt(const std::function<void()>& operation)
     } catch (const std::bad_alloc&) {
         return false;
     }
-}
-
-void tell(QWidget* owner)
-{
-    MsgBox::show(owner, u"メモリが足りないため、この操作を行えませんでした。"_s,
-                 MsgBox::vbCritical);
-}
-
-bool attemptOrTell(QWidget* owner, const std::function<void()>& operation)
-{
-    if (attempt(operation))
-        return true;
-    tell(owner);
-    return false;
 }
 
 } // namespace MemoryGuard

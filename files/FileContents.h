@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/ByteSource.h"
-#include "platform/ParallelCodec.h"
+#include "files/ByteSource.h"
+#include "files/ParallelCodec.h"
 
 #include <QString>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ByteSource.h"
-#include "platform/Codec.h"
-#include "platform/Parallel.h"
+#include "files/ByteSource.h"
+#include "files/Codec.h"
+#include "files/Parallel.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ParallelCodec.h"
+#include "files/ParallelCodec.h"
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,8 @@
 // The parallel codec against the one-thread one: the same text, the same line positions and
 // the same encoding failures, however the input is cut into pieces and chunks.
-#include "platform/Codec.h"
-#include "platform/FileContents.h"
-#include "platform/ParallelCodec.h"
+#include "files/Codec.h"
+#include "files/FileContents.h"
+#include "files/ParallelCodec.h"
 #include "textview/LineBreaks.h"
 #include "textview/TextBuffer.h"
 

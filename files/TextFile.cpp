@@ -1,11 +1,11 @@
-#include "platform/TextFile.h"
+#include "files/TextFile.h"
 
-#include "platform/Codec.h"
-#include "platform/FileContents.h"
-#include "platform/MemoryGuard.h"
-#include "platform/ParallelCodec.h"
-#include "platform/SystemError.h"
-#include "platform/WholeFile.h"
+#include "files/Codec.h"
+#include "files/FileContents.h"
+#include "files/MemoryGuard.h"
+#include "files/ParallelCodec.h"
+#include "files/SystemError.h"
+#include "files/WholeFile.h"
 
 #include <QList>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/Codec.h"
+#include "files/Codec.h"
 
 #include <QRandomGenerator>
 #include <QTest>

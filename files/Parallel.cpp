@@ -1,4 +1,4 @@
-#include "platform/Parallel.h"
+#include "files/Parallel.h"
 
 #include <exception>
 #include <thread>
