@@ -38,4 +38,24 @@ QString nameOf(LineBreak lineBreak)
     return {};
 }
 
+QString describe(const FileFormat& format, bool mixedBreaks)
+{
+    QString text = nameOf(format.encoding);
+    if (format.byteOrderMark)
+        text += u" BOM 付き"_s;
+    return text + u' ' + (mixedBreaks ? u"改行混在"_s : nameOf(format.lineBreak));
+}
+
+// Bits 0-3 the encoding, bits 4-5 the line break, bit 6 the byte order mark.
+quint32 toWord(const FileFormat& format)
+{
+    return quint32(format.encoding) | quint32(format.lineBreak) << 4 |
+           quint32(format.byteOrderMark) << 6;
+}
+
+FileFormat fromWord(quint32 word)
+{
+    return {Encoding(word & 0xF), (word >> 6 & 1) != 0, LineBreak(word >> 4 & 0x3)};
+}
+
 } // namespace FileFormats

@@ -25,5 +25,13 @@ namespace FileFormats {
 // The names shown to the user: "Shift_JIS", "UTF-8", "UTF-16LE"...
 QString nameOf(Encoding encoding);
 QString nameOf(LineBreak lineBreak);
+// What the status bar shows of a document: "UTF-8 LF", "UTF-8 BOM 付き CRLF", and
+// "改行混在" for the line break of a text whose breaks are not all of one kind.
+QString describe(const FileFormat& format, bool mixedBreaks);
+
+// The format as one word and back, for a text that keeps it with its undo history; the
+// word of a new document's format (Shift_JIS, CR LF) is 0.
+quint32 toWord(const FileFormat& format);
+FileFormat fromWord(quint32 word);
 
 } // namespace FileFormats

@@ -101,7 +101,10 @@ TextChange TextBuffer::apply(const Edit& edit)
         m_marks.replace(position, edit.removed.size(), edit.inserted.size());
     }
     m_marks.insert(position, edit.insertedMarks);
-    m_attribute = edit.attributeAfter;
+    // Only an edit that changed the attribute sets it: a change made outside the history
+    // since (TextBuffer::setAttribute) stays when an earlier typing is undone.
+    if (edit.attributeBefore != edit.attributeAfter)
+        m_attribute = edit.attributeAfter;
     const qsizetype newEnd = position + edit.inserted.size();
     const qsizetype linesAfter = lineOf(std::min(newEnd + 1, size())) - firstLine + 1;
     return {position,    edit.removed.size(), edit.inserted.size(), firstLine,

@@ -600,6 +600,12 @@ void tst_TextBuffer::aReplacementWithMarksAndAttributeIsOneUndoStep()
     QCOMPARE(buffer.marks(0, buffer.size() + 1), (TextMarks{{3, 2}}));
     buffer.redo();
     QCOMPARE(buffer.attribute(), 9u);
+
+    // A typing undone leaves an attribute set outside the history since.
+    buffer.replace(0, 0, u"x"_s, Kind::Typing);
+    buffer.setAttribute(4);
+    buffer.undo();
+    QCOMPARE(buffer.attribute(), 4u);
 }
 
 QTEST_APPLESS_MAIN(tst_TextBuffer)
