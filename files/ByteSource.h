@@ -34,3 +34,22 @@ public:
 private:
     QByteArrayView m_bytes;
 };
+
+// The bytes of another source from an offset on, which the other source outlives.
+class ByteSlice final : public ByteSource {
+public:
+    ByteSlice(const ByteSource& source, qint64 offset)
+        : m_source(source), m_offset(std::min(offset, source.size()))
+    {
+    }
+
+    qint64 size() const override { return m_source.size() - m_offset; }
+    void read(qint64 offset, char* into, qint64 length) const override
+    {
+        m_source.read(m_offset + offset, into, length);
+    }
+
+private:
+    const ByteSource& m_source;
+    qint64 m_offset;
+};

@@ -53,15 +53,16 @@ bool FileContents::unchanged() const
 
 namespace FileContentsReading {
 
-std::optional<std::vector<ParallelCodec::LinePiece>> decodeUnchanged(int descriptor)
+std::optional<ParallelCodec::DecodedLines>
+decodeUnchanged(int descriptor,
+                const std::function<ParallelCodec::DecodedLines(const ByteSource&)>& decode)
 {
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const FileContents contents(descriptor);
         try {
-            std::vector<ParallelCodec::LinePiece> pieces =
-                ParallelCodec::decodeLinesInPieces(contents);
+            ParallelCodec::DecodedLines decoded = decode(contents);
             if (contents.unchanged())
-                return pieces;
+                return decoded;
         } catch (const ByteSource::ReadError& failure) {
             if (failure.number != 0) // not a file cut short while it was read
                 throw;

@@ -4,6 +4,7 @@
 #include "files/ParallelCodec.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 #include <vector>
@@ -34,9 +35,11 @@ private:
 
 namespace FileContentsReading {
 
-// The open regular file decoded in pieces (ParallelCodec::decodeLinesInPieces) by a read that
-// found the file the same from its start to its end; nothing when the file changed during
-// each of a few reads. Throws ByteSource::ReadError, or std::bad_alloc.
-std::optional<std::vector<ParallelCodec::LinePiece>> decodeUnchanged(int descriptor);
+// The open regular file decoded by `decode` (which reads it through the source it is given)
+// in a read that found the file the same from its start to its end; nothing when the file
+// changed during each of a few reads. Throws ByteSource::ReadError, or std::bad_alloc.
+std::optional<ParallelCodec::DecodedLines>
+decodeUnchanged(int descriptor,
+                const std::function<ParallelCodec::DecodedLines(const ByteSource&)>& decode);
 
 } // namespace FileContentsReading

@@ -1,6 +1,8 @@
 #include "files/TextFile.h"
 
+#include "files/ByteOrderMark.h"
 #include "files/Codec.h"
+#include "files/Detection.h"
 #include "files/FileContents.h"
 #include "files/MemoryGuard.h"
 #include "files/ParallelCodec.h"
@@ -23,7 +25,7 @@ void report(QString* error, const QString& message)
 }
 
 // Names the character at index (a whole surrogate pair when there is one) and its line.
-QString unencodableCharacter(const QString& text, qsizetype index)
+QString unencodableCharacter(const QString& text, qsizetype index, Encoding encoding)
 {
     const qsizetype line = text.left(index).count(u'\n') + 1;
     const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size() &&
@@ -31,8 +33,9 @@ QString unencodableCharacter(const QString& text, qsizetype index)
     const QString character = text.mid(index, pair ? 2 : 1);
     const uint codePoint = character.toUcs4().value(0, text.at(index).unicode());
     const QString hex = QString::number(codePoint, 16).toUpper().rightJustified(4, u'0');
-    return u"%1 行目の文字「%2」(U+%3) は Shift_JIS で保存できません。"_s.arg(line).arg(character,
-                                                                                        hex);
+    return u"%1 行目の文字「%2」(U+%3) は %4 で保存できません。\n"
+           u"「ファイル」メニューの「文字コードと改行」で UTF-8 を選ぶと保存できます。"_s.arg(line)
+               .arg(character, hex, FileFormats::nameOf(encoding));
 }
 
 // A file that changed during every one of a few reads.
@@ -63,6 +66,37 @@ bool readGuarded(const QString& path, QString* error, const std::function<WholeF
     return true;
 }
 
+// How many undecoded bytes a UTF-8 file may hold whatever its size.
+constexpr qint64 kFewMarkers = 16;
+
+qint64 markerCount(const ParallelCodec::DecodedLines& decoded)
+{
+    qint64 count = 0;
+    for (const ParallelCodec::LinePiece& piece : decoded.pieces)
+        count += piece.markerCount;
+    return count;
+}
+
+// Reads the file through the decoding, unchanged throughout.
+bool readDecoded(const QString& path, ReadText* text, QString* error,
+                 const std::function<ParallelCodec::DecodedLines(const ByteSource&)>& decode)
+{
+    return readGuarded(path, error, [&]() -> WholeFile::Error {
+        return WholeFile::readThrough(path, [&](int descriptor) -> WholeFile::Error {
+            try {
+                std::optional<ParallelCodec::DecodedLines> decoded =
+                    FileContentsReading::decodeUnchanged(descriptor, decode);
+                if (!decoded)
+                    return changedWhileRead;
+                *text = std::move(*decoded);
+                return 0;
+            } catch (const ByteSource::ReadError& readError) {
+                return readError.number;
+            }
+        });
+    });
+}
+
 } // namespace
 
 QString readFailure(const QString& path, const QString& reason)
@@ -75,41 +109,37 @@ QString writeFailure(const QString& path, const QString& reason)
     return u"ファイルに保存できません: %1\n%2"_s.arg(path, reason);
 }
 
-bool read(const QString& path, QString* text, QString* error)
+bool read(const QString& path, ReadText* text, QString* error)
 {
-    return readGuarded(path, error, [&]() -> WholeFile::Error {
-        QByteArray bytes;
-        const WholeFile::Error failure = WholeFile::read(path, &bytes);
-        if (!failure)
-            *text = Codec::decode(bytes);
-        return failure;
+    return readDecoded(path, text, error, [](const ByteSource& source) {
+        ParallelCodec::DecodedLines decoded =
+            ParallelCodec::decodeLinesInPieces(source, Detection::detect(source));
+        if (decoded.format.encoding == Encoding::Utf8 &&
+            markerCount(decoded) > std::max<qint64>(kFewMarkers, source.size() / 1000))
+            decoded =
+                ParallelCodec::decodeLinesInPieces(source, Detection::detectBesidesUtf8(source));
+        return decoded;
     });
 }
 
-bool read(const QString& path, std::vector<ParallelCodec::LinePiece>* pieces, QString* error)
+bool read(const QString& path, Encoding encoding, ReadText* text, QString* error)
 {
-    return readGuarded(path, error, [&]() -> WholeFile::Error {
-        return WholeFile::readThrough(path, [pieces](int descriptor) -> WholeFile::Error {
-            try {
-                std::optional<std::vector<ParallelCodec::LinePiece>> decoded =
-                    FileContentsReading::decodeUnchanged(descriptor);
-                if (!decoded)
-                    return changedWhileRead;
-                *pieces = std::move(*decoded);
-                return 0;
-            } catch (const ByteSource::ReadError& readError) {
-                return readError.number;
-            }
-        });
+    return readDecoded(path, text, error, [encoding](const ByteSource& source) {
+        const QByteArrayView mark = FileFormats::byteOrderMarkOf(encoding);
+        QByteArray start(std::min<qint64>(mark.size(), source.size()), Qt::Uninitialized);
+        source.read(0, start.data(), start.size());
+        const FileFormat format{encoding, !mark.isEmpty() && start == mark, LineBreak::CrLf};
+        return ParallelCodec::decodeLinesInPieces(source, format);
     });
 }
 
-bool write(const QString& path, const QString& text, QString* error)
+bool write(const QString& path, const QString& text, const TextMarks& marks,
+           const FileFormat& format, QString* error)
 {
     WholeFile::Error failure = 0;
     qsizetype unencodable = -1;
     const bool done = MemoryGuard::attempt([&] {
-        const ParallelCodec::Encoded encoded = ParallelCodec::encode(text);
+        const ParallelCodec::Encoded encoded = ParallelCodec::encode(format, text, marks);
         unencodable = encoded.failedAt;
         if (encoded.ok())
             failure = WholeFile::replace(path, encoded.pieces);
@@ -119,7 +149,7 @@ bool write(const QString& path, const QString& text, QString* error)
         return false;
     }
     if (unencodable >= 0) {
-        report(error, writeFailure(path, unencodableCharacter(text, unencodable)));
+        report(error, writeFailure(path, unencodableCharacter(text, unencodable, format.encoding)));
         return false;
     }
     if (failure) {

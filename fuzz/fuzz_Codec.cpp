@@ -33,10 +33,12 @@ const std::array<Pair, 0x10000>& pairs()
         for (int code = 0; code < 0x10000; ++code) {
             const char pair[2] = {char(code >> 8), char(code)};
             const QByteArray bytes(pair, 2);
-            const QString character = Codec::decode(bytes);
+            const QString character = Codec::decode(Encoding::ShiftJis, bytes);
             if (character.size() == 1)
                 kinds[code] =
-                    Codec::encode(character).bytes == bytes ? Pair::Preferred : Pair::Duplicate;
+                    Codec::encode(Encoding::ShiftJis, character, {}, LineBreak::CrLf).bytes == bytes
+                        ? Pair::Preferred
+                        : Pair::Duplicate;
         }
         return kinds;
     }();
@@ -81,14 +83,14 @@ void compareWithPieces(const QByteArray& bytes, const QString& text)
 {
     const ParallelCodec::Plan plan{1 + (bytes.isEmpty() ? 0 : uchar(bytes[0]) % 8), 1};
     const QString oneThread = LineBreaks::toCrLf(text);
-    const QString parallel =
-        joinedText(ParallelCodec::decodeLinesInPieces(MemoryBytes(bytes), plan), bytes);
+    const QString parallel = joinedText(
+        ParallelCodec::decodeLinesInPieces(MemoryBytes(bytes), FileFormat{}, plan).pieces, bytes);
     if (parallel != oneThread) {
         fail(u"bytes %1 decode in pieces to %2, whole to %3"_s.arg(hex(bytes), visible(parallel),
                                                                    visible(oneThread)));
     }
-    const Codec::Encoded whole = Codec::encode(oneThread);
-    const ParallelCodec::Encoded pieces = ParallelCodec::encode(oneThread, plan);
+    const Codec::Encoded whole = Codec::encode(Encoding::ShiftJis, oneThread, {}, LineBreak::CrLf);
+    const ParallelCodec::Encoded pieces = ParallelCodec::encode(FileFormat{}, oneThread, {}, plan);
     QByteArray encoded;
     for (const QByteArray& piece : pieces.pieces)
         encoded += piece;
@@ -104,16 +106,17 @@ void compareWithPieces(const QByteArray& bytes, const QString& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString text = Codec::decode(bytes);
+    const QString text = Codec::decode(Encoding::ShiftJis, bytes);
     compareWithPieces(bytes, text);
-    const Codec::Encoded encoded = Codec::encode(text);
+    const Codec::Encoded encoded = Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf);
     if (!encoded.ok()) {
         fail(u"bytes %1 decode to %2, whose character %3 does not encode"_s.arg(
             hex(bytes), visible(text), QString::number(encoded.failedAt)));
     }
-    if (Codec::decode(encoded.bytes) != text) {
+    if (Codec::decode(Encoding::ShiftJis, encoded.bytes) != text) {
         fail(u"bytes %1 decode to %2, which encodes to %3, which decodes to %4"_s.arg(
-            hex(bytes), visible(text), hex(encoded.bytes), visible(Codec::decode(encoded.bytes))));
+            hex(bytes), visible(text), hex(encoded.bytes),
+            visible(Codec::decode(Encoding::ShiftJis, encoded.bytes))));
     }
     if (encoded.bytes != bytes && !holdsDuplicate(bytes)) {
         fail(u"bytes %1 hold no duplicate code but come back as %2"_s.arg(hex(bytes),

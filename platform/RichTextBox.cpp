@@ -142,9 +142,10 @@ void RichTextBox::Span(const QString& characterSet, bool forward, bool negate)
 
 bool RichTextBox::LoadFile(const QString& path, QString* error)
 {
-    std::vector<ParallelCodec::LinePiece> decoded;
-    if (!TextFile::read(path, &decoded, error))
+    TextFile::ReadText read;
+    if (!TextFile::read(path, &read, error))
         return false;
+    std::vector<ParallelCodec::LinePiece>& decoded = read.pieces;
     const bool loaded = MemoryGuard::attempt([&] {
         std::vector<TextBlocks::Piece> pieces(decoded.size());
         const qsizetype blockSize = buffer().blockSize();
@@ -153,11 +154,14 @@ bool RichTextBox::LoadFile(const QString& path, QString* error)
             pieces[size_t(piece)] =
                 TextBlocks::Piece(std::exchange(lines.text, {}), lines.breakEnds, blockSize);
             lines.breakEnds = {};
+            lines.marks = {};
         });
         load(std::move(pieces));
     });
-    if (loaded)
+    if (loaded) {
+        m_format = read.format;
         return true;
+    }
     // A load that ran out of memory may have got halfway: the box is left empty.
     load(QString());
     if (error)
@@ -169,7 +173,7 @@ bool RichTextBox::SaveFile(const QString& path, int /*fileType*/, QString* error
 {
     QString text;
     if (MemoryGuard::attempt([&] { text = Text(); }))
-        return TextFile::write(path, text, error);
+        return TextFile::write(path, text, TextMarks{}, m_format, error);
     if (error)
         *error = TextFile::writeFailure(path, MemoryGuard::outOfMemoryReason());
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileFormat.h"
 #include "platform/Twips.h"
 #include "textview/TextView.h"
 
@@ -57,12 +58,13 @@ public:
     // false) or that are not (negate true): forward from its end or backward from its start.
     void Span(const QString& characterSet, bool forward, bool negate);
 
-    // Reads a code page 932 file into the box and starts a fresh undo history. On failure
+    // Reads a file in the format its bytes tell into the box, keeps the format for
+    // SaveFile, and starts a fresh undo history. On failure
     // *error says why, naming the path: a file that cannot be read leaves the box as it
     // was, a text too large for the memory leaves it empty.
     bool LoadFile(const QString& path, QString* error = nullptr);
-    // Writes Text() as code page 932 (fileType 1: plain text), replacing the file
-    // atomically where the file allows it (see TextFile). A character the code page cannot hold
+    // Writes Text() in the format LoadFile read (fileType 1: plain text), replacing the file
+    // atomically where the file allows it (see TextFile). A character the encoding cannot hold
     // refuses the save and the file stays as it was; *error names the character and its line.
     bool SaveFile(const QString& path, int fileType, QString* error = nullptr);
 
@@ -100,4 +102,8 @@ private:
     void menuKeyPressed(Qt::KeyboardModifiers modifiers);
     qsizetype scan(qsizetype from, bool forward, const QString& characterSet,
                    bool stopOnMember) const;
+
+    // The format of the file LoadFile read last (Shift_JIS CR LF before any), which SaveFile
+    // writes in.
+    FileFormat m_format;
 };

@@ -40,8 +40,13 @@ const QString& multiFilesCaption()
 
 bool takeInText(QWidget* owner, const QString& path, const std::function<void(const QString&)>& put)
 {
-    QString content;
-    if (TextFile::read(path, &content, nullptr) && MemoryGuard::attempt([&] { put(content); }))
+    TextFile::ReadText read;
+    if (TextFile::read(path, &read, nullptr) && MemoryGuard::attempt([&] {
+            QString content;
+            for (ParallelCodec::LinePiece& piece : read.pieces)
+                content += std::exchange(piece.text, {});
+            put(content);
+        }))
         return true;
     MsgBox::show(owner, u"ファイルを開けなかったり\r\n"_s + path, MsgBox::vbCritical, u"Error"_s);
     return false;

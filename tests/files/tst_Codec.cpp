@@ -7,11 +7,27 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr char16_t kMarkerBase = 0xF700;
+// The marker of a byte that does not decode.
+QString marker(int byte)
+{
+    return QString(QChar(char16_t(Codec::markerBase + byte)));
+}
+
+constexpr char16_t kMarkerBase = Codec::markerBase;
 
 bool isMarker(QChar c)
 {
-    return c.unicode() >= kMarkerBase && c.unicode() <= kMarkerBase + 0xFF;
+    return Codec::isMarker(c.unicode());
+}
+
+QString decodeShiftJis(QByteArrayView bytes)
+{
+    return Codec::decode(Encoding::ShiftJis, bytes);
+}
+
+Codec::Encoded encodeShiftJis(QStringView text)
+{
+    return Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf);
 }
 
 // What a byte means on its own in code page 932.
@@ -74,8 +90,8 @@ void tst_Codec::singleByte()
     const QByteArray bytes(1, char(byte));
     const QString expected(QChar(characterOfSingleByte(byte)));
 
-    QCOMPARE(Codec::decode(bytes), expected);
-    const Codec::Encoded encoded = Codec::encode(expected);
+    QCOMPARE(decodeShiftJis(bytes), expected);
+    const Codec::Encoded encoded = encodeShiftJis(expected);
     QVERIFY(encoded.ok());
     QCOMPARE(encoded.bytes, bytes);
 }
@@ -96,18 +112,19 @@ void tst_Codec::decodesAndEncodesBack_data()
 
     // Only the byte that does not start a character becomes a marker; the next byte is
     // read afresh.
-    QTest::newRow("unassigned pair") << "8540"_ba << u"\uF785@"_s;
-    QTest::newRow("trail below range") << "8120"_ba << u"\uF781 "_s;
-    QTest::newRow("trail 0x7F") << "817F"_ba << u"\uF781\u007F"_s;
-    QTest::newRow("trail above range") << "81FD"_ba << u"\uF781\uF8F1"_s;
-    QTest::newRow("empty row, then kanji") << "EB 93FA"_ba << u"\uF7EB日"_s;
-    QTest::newRow("lone lead at end") << "41 81"_ba << u"A\uF781"_s;
-    QTest::newRow("two lone leads") << "FCFC"_ba << u"\uF7FC\uF7FC"_s;
+    QTest::newRow("unassigned pair") << "8540"_ba << marker(0x85) + u"@"_s;
+    QTest::newRow("trail below range") << "8120"_ba << marker(0x81) + u" "_s;
+    QTest::newRow("trail 0x7F") << "817F"_ba << marker(0x81) + u"\u007F"_s;
+    QTest::newRow("trail above range") << "81FD"_ba << marker(0x81) + u"\uF8F1"_s;
+    QTest::newRow("empty row, then kanji") << "EB 93FA"_ba << marker(0xEB) + u"日"_s;
+    QTest::newRow("lone lead at end") << "41 81"_ba << u"A"_s + marker(0x81);
+    QTest::newRow("two lone leads") << "FCFC"_ba << marker(0xFC) + marker(0xFC);
     // After a lone lead byte a duplicated character keeps the code it was read from where
     // its usual code would join the lead byte into another character.
-    QTest::newRow("lone lead, then NEC-selected not sign") << "81 EEF9"_ba << u"\uF781\uFFE2"_s;
-    QTest::newRow("lone lead, then NEC-selected kanji") << "EE EECC"_ba << u"\uF7EE閒"_s;
-    QTest::newRow("lone lead, then IBM mark") << "4A 87 FA58"_ba << u"J\uF787㈱"_s;
+    QTest::newRow("lone lead, then NEC-selected not sign")
+        << "81 EEF9"_ba << marker(0x81) + u"\uFFE2"_s;
+    QTest::newRow("lone lead, then NEC-selected kanji") << "EE EECC"_ba << marker(0xEE) + u"閒"_s;
+    QTest::newRow("lone lead, then IBM mark") << "4A 87 FA58"_ba << u"J"_s + marker(0x87) + u"㈱"_s;
 }
 
 void tst_Codec::decodesAndEncodesBack()
@@ -116,8 +133,8 @@ void tst_Codec::decodesAndEncodesBack()
     QFETCH(QString, text);
     const QByteArray bytes = QByteArray::fromHex(hex);
 
-    QCOMPARE(Codec::decode(bytes), text);
-    const Codec::Encoded encoded = Codec::encode(text);
+    QCOMPARE(decodeShiftJis(bytes), text);
+    const Codec::Encoded encoded = encodeShiftJis(text);
     QCOMPARE(encoded.failedAt, -1);
     QCOMPARE(encoded.bytes, bytes);
 }
@@ -143,9 +160,9 @@ void tst_Codec::duplicatedCodeEncodesAsTheUsualOne()
     QFETCH(QByteArray, usualHex);
     const QByteArray usual = QByteArray::fromHex(usualHex);
 
-    QCOMPARE(Codec::decode(QByteArray::fromHex(duplicateHex)), text);
-    QCOMPARE(Codec::decode(usual), text);
-    QCOMPARE(Codec::encode(text).bytes, usual);
+    QCOMPARE(decodeShiftJis(QByteArray::fromHex(duplicateHex)), text);
+    QCOMPARE(decodeShiftJis(usual), text);
+    QCOMPARE(encodeShiftJis(text).bytes, usual);
 }
 
 void tst_Codec::unencodableCharacter_data()
@@ -163,12 +180,14 @@ void tst_Codec::unencodableCharacter_data()
 
     QTest::newRow("outside the BMP") << u"ab😀"_s << qsizetype(2);
     QTest::newRow("lone high surrogate") << u"a"_s + QChar(0xD800) + u"b"_s << qsizetype(1);
-    QTest::newRow("lone low surrogate") << QString(QChar(0xDC00)) << qsizetype(0);
+    QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << qsizetype(0);
 
     // Markers stand only for bytes that can be read alone as themselves.
-    QTest::newRow("marker of an ASCII byte") << u"\uF741"_s << qsizetype(0);
-    QTest::newRow("marker completing a pair") << u"\uF781@"_s << qsizetype(0);
-    QTest::newRow("two markers making a pair") << u"x\uF781\uF781"_s << qsizetype(1);
+    QTest::newRow("marker of an ASCII byte") << marker(0x41) << qsizetype(0);
+    QTest::newRow("private-use character") << u"\uF741"_s << qsizetype(0);
+    QTest::newRow("marker completing a pair") << marker(0x81) + u"@"_s << qsizetype(0);
+    QTest::newRow("two markers making a pair")
+        << u"x"_s + marker(0x81) + marker(0x81) << qsizetype(1);
 }
 
 void tst_Codec::unencodableCharacter()
@@ -176,7 +195,7 @@ void tst_Codec::unencodableCharacter()
     QFETCH(QString, text);
     QFETCH(qsizetype, failedAt);
 
-    const Codec::Encoded encoded = Codec::encode(text);
+    const Codec::Encoded encoded = encodeShiftJis(text);
     QVERIFY(!encoded.ok());
     QCOMPARE(encoded.failedAt, failedAt);
 }
@@ -186,15 +205,15 @@ void tst_Codec::everyPairDecodesOutsideTheMarkers()
     for (int first = 0; first < 256; ++first) {
         for (int second = 0; second < 256; ++second) {
             const char pair[2] = {char(first), char(second)};
-            const QString text = Codec::decode(QByteArrayView(pair, 2));
+            const QString text = decodeShiftJis(QByteArrayView(pair, 2));
             if (text.size() == 1)
                 QVERIFY2(!isMarker(text[0]), qPrintable(u"%1"_s.arg(first << 8 | second, 4, 16)));
             else
-                QCOMPARE(text, Codec::decode(QByteArrayView(pair, 1)) +
-                                   Codec::decode(QByteArrayView(pair + 1, 1)));
-            const Codec::Encoded encoded = Codec::encode(text);
+                QCOMPARE(text, decodeShiftJis(QByteArrayView(pair, 1)) +
+                                   decodeShiftJis(QByteArrayView(pair + 1, 1)));
+            const Codec::Encoded encoded = encodeShiftJis(text);
             QVERIFY(encoded.ok());
-            QCOMPARE(Codec::decode(encoded.bytes), text);
+            QCOMPARE(decodeShiftJis(encoded.bytes), text);
         }
     }
 }
@@ -211,7 +230,7 @@ void tst_Codec::randomBytesSurviveDecodeThenEncode()
     QRandomGenerator random(932);
     for (int round = 0; round < 5000; ++round) {
         const QByteArray bytes = randomBytes(random, alphabet);
-        const Codec::Encoded encoded = Codec::encode(Codec::decode(bytes));
+        const Codec::Encoded encoded = encodeShiftJis(decodeShiftJis(bytes));
         QCOMPARE(encoded.failedAt, -1);
         QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
     }
@@ -224,12 +243,12 @@ void tst_Codec::randomTextSurvivesEncodeThenDecode()
         QString text;
         while (text.size() < 32) {
             const QChar c(char16_t(random.bounded(0x10000)));
-            if (!isMarker(c) && Codec::encode(QStringView(&c, 1)).ok())
+            if (!isMarker(c) && encodeShiftJis(QStringView(&c, 1)).ok())
                 text += c;
         }
-        const Codec::Encoded encoded = Codec::encode(text);
+        const Codec::Encoded encoded = encodeShiftJis(text);
         QCOMPARE(encoded.failedAt, -1);
-        QCOMPARE(Codec::decode(encoded.bytes), text);
+        QCOMPARE(decodeShiftJis(encoded.bytes), text);
     }
 }
 

@@ -15,6 +15,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The marker of a byte that does not decode.
+QString marker(int byte)
+{
+    return QString(QChar(char16_t(Codec::markerBase + byte)));
+}
+
 // Bytes that start pairs, end them, break lines and stand alone, so that random input puts
 // lead bytes and CRs right before the line feeds the pieces are cut after.
 constexpr QByteArrayView kAlphabet = "\x81\x82\x87\xE0\xEE\xFA\xFC\x40\x5C\x7F\x9F\xA0\xB1\xFD"
@@ -31,7 +37,7 @@ QByteArray randomBytes(QRandomGenerator& random, qsizetype size)
 // The text as the one-thread path loads it: decoded whole, then given CR LF breaks.
 QString oneThreadText(const QByteArray& bytes)
 {
-    return LineBreaks::toCrLf(Codec::decode(bytes));
+    return LineBreaks::toCrLf(Codec::decode(Encoding::ShiftJis, bytes));
 }
 
 std::vector<TextBlocks::Piece> preparedPieces(std::vector<ParallelCodec::LinePiece> decoded,
@@ -59,8 +65,9 @@ void compareLoads(const QByteArray& bytes, qint64 pieces, qint64 minimumPiece)
     constexpr qsizetype blockSize = 4;
     const MemoryBytes source(bytes);
     TextBuffer parallel(blockSize);
-    parallel.load(preparedPieces(ParallelCodec::decodeLinesInPieces(source, {pieces, minimumPiece}),
-                                 blockSize));
+    parallel.load(preparedPieces(
+        ParallelCodec::decodeLinesInPieces(source, FileFormat{}, {pieces, minimumPiece}).pieces,
+        blockSize));
     TextBuffer oneThread(blockSize);
     oneThread.load(oneThreadText(bytes));
     compareBuffers(parallel, oneThread);
@@ -116,7 +123,7 @@ void tst_ParallelCodec::piecesEndInLineFeeds()
     QList<qint64> found;
     qint64 start = 0;
     for (const ParallelCodec::Range range :
-         ParallelCodec::pieceRanges(MemoryBytes(bytes), {pieces, 1})) {
+         ParallelCodec::pieceRanges(MemoryBytes(bytes), Encoding::ShiftJis, {pieces, 1})) {
         QCOMPARE(range.start, start);
         found.append(range.end);
         start = range.end;
@@ -181,15 +188,16 @@ void tst_ParallelCodec::randomTextEncodesAsOnOneThread()
 {
     // Kanji, markers of lone lead bytes, characters that several codes decode to, line
     // breaks and a character that cannot be encoded.
-    const QString alphabet = u"日ａ\uF781\uF7FC\uFFE2ⅰ纊@\\\r\n\n\n€"_s;
+    const QString alphabet = u"日ａ"_s + marker(0x81) + marker(0xFC) + u"\uFFE2ⅰ纊@\\\r\n\n\n€"_s;
     QRandomGenerator random(17);
     for (int run = 0; run < 500; ++run) {
         QString text;
         for (int i = random.bounded(60); i > 0; --i)
             text += alphabet[random.bounded(alphabet.size())];
-        const Codec::Encoded oneThread = Codec::encode(text);
-        const ParallelCodec::Encoded parallel =
-            ParallelCodec::encode(text, {1 + random.bounded(8), 1 + random.bounded(6)});
+        const Codec::Encoded oneThread =
+            Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf);
+        const ParallelCodec::Encoded parallel = ParallelCodec::encode(
+            FileFormat{}, text, {}, {1 + random.bounded(8), 1 + random.bounded(6)});
         QCOMPARE(parallel.failedAt, oneThread.failedAt);
         QCOMPARE(joined(parallel.pieces), oneThread.bytes);
     }
@@ -204,16 +212,17 @@ void tst_ParallelCodec::firstUnencodableCharacterIsTheWholeText_data()
     QTest::newRow("in two pieces") << u"a€\nb€\n"_s << qsizetype(1);
     QTest::newRow("right after a cut") << u"ab\n€b\n"_s << qsizetype(3);
     QTest::newRow("lone lead before a joining kanji at a cut")
-        << u"a\n\uF781日\n"_s << qsizetype(2);
+        << u"a\n"_s + marker(0x81) + u"日\n"_s << qsizetype(2);
 }
 
 void tst_ParallelCodec::firstUnencodableCharacterIsTheWholeText()
 {
     QFETCH(QString, text);
     QFETCH(qsizetype, failedAt);
-    QCOMPARE(Codec::encode(text).failedAt, failedAt);
+    QCOMPARE(Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf).failedAt, failedAt);
     for (qint64 pieces = 1; pieces <= 4; ++pieces) {
-        const ParallelCodec::Encoded encoded = ParallelCodec::encode(text, {pieces, 1});
+        const ParallelCodec::Encoded encoded =
+            ParallelCodec::encode(FileFormat{}, text, {}, {pieces, 1});
         QCOMPARE(encoded.failedAt, failedAt);
         QVERIFY(encoded.pieces.empty());
     }

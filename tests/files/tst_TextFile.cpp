@@ -88,11 +88,12 @@ void tst_TextFile::readFailuresNameTheReason()
     QVERIFY(QDir(m_files.path()).mkpath(u"folder"_s));
     QVERIFY(FileBytes::write(path(u"plain"_s), "x"_ba));
     const QString file = name.startsWith(u'/') ? name : path(name);
-    QString text = u"kept"_s;
+    TextFile::ReadText text;
+    text.format.encoding = Encoding::Utf8;
     QString error;
     QVERIFY(!TextFile::read(file, &text, &error));
     QCOMPARE(error, u"ファイルを読み込めません: "_s + file + u'\n' + reason);
-    QCOMPARE(text, u"kept"_s);
+    QCOMPARE(text.format.encoding, Encoding::Utf8);
 }
 
 void tst_TextFile::saveKeepsTheModeOfTheFile_data()
@@ -112,7 +113,7 @@ void tst_TextFile::saveKeepsTheModeOfTheFile()
     const QString file = path(u"moded.txt"_s);
     QVERIFY(FileBytes::write(file, "old"_ba));
     QCOMPARE(chmod(QFile::encodeName(file).constData(), mode_t(mode)), 0);
-    QVERIFY(TextFile::write(file, u"new"_s, nullptr));
+    QVERIFY(TextFile::write(file, u"new"_s, {}, FileFormat{}, nullptr));
     QCOMPARE(FileBytes::read(file), "new"_ba);
     QCOMPARE(int(statusOf(file).st_mode & 07777), mode);
 }
@@ -120,7 +121,7 @@ void tst_TextFile::saveKeepsTheModeOfTheFile()
 void tst_TextFile::newFileTakesTheUmask()
 {
     const mode_t old = umask(027);
-    const bool written = TextFile::write(path(u"new.txt"_s), u"new"_s, nullptr);
+    const bool written = TextFile::write(path(u"new.txt"_s), u"new"_s, {}, FileFormat{}, nullptr);
     umask(old);
     QVERIFY(written);
     QCOMPARE(int(statusOf(path(u"new.txt"_s)).st_mode & 07777), 0640);
@@ -133,7 +134,7 @@ void tst_TextFile::saveKeepsTheOwnerAndGroup()
     const QString file = path(u"theirs.txt"_s);
     QVERIFY(FileBytes::write(file, "old"_ba));
     QCOMPARE(chown(QFile::encodeName(file).constData(), 12345, 23456), 0);
-    QVERIFY(TextFile::write(file, u"new"_s, nullptr));
+    QVERIFY(TextFile::write(file, u"new"_s, {}, FileFormat{}, nullptr));
     QCOMPARE(FileBytes::read(file), "new"_ba);
     QCOMPARE(statusOf(file).st_uid, uid_t(12345));
     QCOMPARE(statusOf(file).st_gid, gid_t(23456));
@@ -145,7 +146,7 @@ void tst_TextFile::saveKeepsHardLinksLinked()
     const QString other = path(u"other name.txt"_s);
     QVERIFY(FileBytes::write(file, "a longer old text"_ba));
     QCOMPARE(link(QFile::encodeName(file).constData(), QFile::encodeName(other).constData()), 0);
-    QVERIFY(TextFile::write(file, u"new"_s, nullptr));
+    QVERIFY(TextFile::write(file, u"new"_s, {}, FileFormat{}, nullptr));
     QCOMPARE(FileBytes::read(file), "new"_ba);
     QCOMPARE(FileBytes::read(other), "new"_ba);
     QCOMPARE(statusOf(file).st_ino, statusOf(other).st_ino);
@@ -157,7 +158,7 @@ void tst_TextFile::saveThroughASymbolicLinkWritesItsTarget()
     const QString alias = path(u"alias.txt"_s);
     QVERIFY(FileBytes::write(target, "old"_ba));
     QVERIFY(QFile::link(target, alias));
-    QVERIFY(TextFile::write(alias, u"new"_s, nullptr));
+    QVERIFY(TextFile::write(alias, u"new"_s, {}, FileFormat{}, nullptr));
     QVERIFY(S_ISLNK(statusOf(alias).st_mode));
     QCOMPARE(FileBytes::read(target), "new"_ba);
 }
@@ -183,7 +184,7 @@ void tst_TextFile::fullDiskIsNamedAndLeavesTheFileWhole()
         QVERIFY(link(QFile::encodeName(file).constData(),
                      QFile::encodeName(disk + u"/second.txt"_s).constData()) == 0);
     QString error;
-    QVERIFY(!TextFile::write(file, QString(200000, u'x'), &error));
+    QVERIFY(!TextFile::write(file, QString(200000, u'x'), {}, FileFormat{}, &error));
     QCOMPARE(error, u"ファイルに保存できません: "_s + file + u'\n' + fullDiskReason);
     QCOMPARE(FileBytes::read(file), "old content"_ba);
     QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden).size(), hardLinked ? 2 : 1);
@@ -201,7 +202,7 @@ void tst_TextFile::readOnlyFileSystemIsNamed()
     const Mount readOnly(QString(), folder, nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr);
     QVERIFY(readOnly.mounted());
     QString error;
-    QVERIFY(!TextFile::write(file, u"new"_s, &error));
+    QVERIFY(!TextFile::write(file, u"new"_s, {}, FileFormat{}, &error));
     QCOMPARE(error,
              u"ファイルに保存できません: "_s + file + u"\n読み取り専用のファイルシステムです。"_s);
     QCOMPARE(FileBytes::read(file), "old"_ba);
@@ -215,7 +216,7 @@ void tst_TextFile::readOnlyFileIsRefusedToOtherUsersOnly()
     QVERIFY(FileBytes::write(file, "old"_ba));
     QCOMPARE(chmod(QFile::encodeName(file).constData(), 0444), 0);
     QString error;
-    QVERIFY(!TextFile::write(file, u"new"_s, &error));
+    QVERIFY(!TextFile::write(file, u"new"_s, {}, FileFormat{}, &error));
     QVERIFY(error.endsWith(u"アクセスが拒否されました。権限がありません。"_s));
     QCOMPARE(FileBytes::read(file), "old"_ba);
 }
