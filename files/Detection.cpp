@@ -243,7 +243,7 @@ int utf8Weight(QByteArrayView bytes, qsizetype index, qsizetype length)
     if (c >= 0x3040 && c <= 0x30FF) // kana
         return 16;
     if (c >= 0x4E00 && c <= 0x9FFF) // kanji
-        return 10;
+        return 12;
     if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF)) // punctuation, forms
         return 8;
     if (c >= 0x800)

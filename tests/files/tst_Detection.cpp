@@ -203,6 +203,9 @@ void tst_Detection::detect_data()
         << u"あ"_s.toUtf8() << format(Encoding::Utf8, false, LineBreak::Lf);
     QTest::addRow("UTF-8, two kanji")
         << u"漢字"_s.toUtf8() << format(Encoding::Utf8, false, LineBreak::Lf);
+    // Their bytes read in Shift_JIS as a kanji, a hiragana and two half-width katakana.
+    QTest::addRow("UTF-8, two kanji of the second level")
+        << u"憂鬱"_s.toUtf8() << format(Encoding::Utf8, false, LineBreak::Lf);
     QTest::addRow("UTF-8, half-width katakana")
         << halfWidthLine.toUtf8() << format(Encoding::Utf8, false, LineBreak::Lf);
     QTest::addRow("UTF-8, Latin words")
