@@ -58,15 +58,15 @@ Piece readPiece(const ByteSource& source, qint64 offset, qint64 length)
 // A sample that starts inside a line, from the start of its next line, so that it starts
 // with a character; where it holds no line feed, past the UTF-8 continuation bytes it
 // starts with.
-Piece fromItsFirstWholeLine(Piece sample)
+QByteArrayView fromItsFirstWholeLine(QByteArrayView sample)
 {
-    qsizetype start = sample.bytes.indexOf('\n') + 1;
+    qsizetype start = sample.indexOf('\n') + 1;
     if (start == 0) {
-        while (start < std::min<qsizetype>(3, sample.bytes.size()) &&
-               isUtf8Continuation(byteAt(sample.bytes, start)))
+        while (start < std::min<qsizetype>(3, sample.size()) &&
+               isUtf8Continuation(byteAt(sample, start)))
             ++start;
     }
-    return {sample.offset + start, sample.bytes.sliced(start)};
+    return sample.sliced(start);
 }
 
 // How common a character of JIS X 0208 is in Japanese text, by its row (1 to 94, and on to
@@ -522,9 +522,10 @@ FileFormat detect(const ByteSource& source)
     Judge judge(true);
     if (judge.add(head.bytes) && size > readWholeUpTo) {
         const qint64 span = size - headLength - sampleLength;
-        for (int sample = 1; sample <= samplesAfterHead; ++sample) {
-            const qint64 offset = headLength + span * sample / samplesAfterHead;
-            judge.add(fromItsFirstWholeLine(readPiece(source, offset, sampleLength)).bytes);
+        for (int index = 1; index <= samplesAfterHead; ++index) {
+            const qint64 offset = headLength + span * index / samplesAfterHead;
+            const Piece sample = readPiece(source, offset, sampleLength);
+            judge.add(fromItsFirstWholeLine(sample.bytes));
         }
     }
     return formatOf(source, head, judge.encoding(), std::min(size, breakSearchLength));
