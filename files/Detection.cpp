@@ -265,11 +265,13 @@ struct Utf8Reading {
     qint64 badBytes = 0;
     qint64 score = 0;
 
-    // A sequence cut short by the end of the bytes counts as valid.
+    // A sequence cut short by the end of the bytes counts as valid. Stops reading where
+    // there are already more bad bytes than all that detect() reads could make up for.
     void add(QByteArrayView bytes)
     {
+        constexpr qint64 mostSequences = readWholeUpTo / 2;
         const qsizetype size = bytes.size();
-        for (qsizetype i = 0; i < size;) {
+        for (qsizetype i = 0; i < size && badBytes <= badBytesTolerated(mostSequences);) {
             const uchar byte = byteAt(bytes, i);
             if (byte < 0x80) {
                 ++i;
@@ -298,8 +300,12 @@ struct Utf8Reading {
     {
         if (sequences == 0)
             return false;
-        return badBytes == 0 ||
-               (sequences >= 16 && badBytes <= std::max<qint64>(1, sequences / 1000));
+        return badBytes == 0 || (sequences >= 16 && badBytes <= badBytesTolerated(sequences));
+    }
+
+    static qint64 badBytesTolerated(qint64 validSequences)
+    {
+        return std::max<qint64>(1, validSequences / 1000);
     }
 };
 
@@ -328,6 +334,9 @@ struct SevenBitReading {
 
 // What the bytes read so far tell of each encoding they may be in.
 struct Evidence {
+    explicit Evidence(bool utf8IsAllowed) : utf8Allowed(utf8IsAllowed) {}
+
+    bool utf8Allowed;
     SevenBitReading sevenBit;
     Utf8Reading utf8;
     qint64 shiftJis = 0;
@@ -336,14 +345,15 @@ struct Evidence {
     void add(QByteArrayView bytes)
     {
         sevenBit.add(bytes);
-        utf8.add(bytes);
+        if (utf8Allowed)
+            utf8.add(bytes);
         shiftJis += shiftJisScore(bytes);
         eucJp += eucJpScore(bytes);
     }
 
     // UTF-8 when its bytes are valid and read as text: with a few kana or kanji of three
     // bytes, or better than they read in EUC-JP or Shift_JIS. A doubt ends in Shift_JIS.
-    Encoding encoding(bool utf8Allowed) const
+    Encoding encoding() const
     {
         if (sevenBit.sevenBit && sevenBit.japaneseEscape)
             return Encoding::Iso2022Jp;
@@ -473,7 +483,7 @@ FileFormat formatOf(const ByteSource& source, const Piece& head, EncodingAndMark
 // Judges the encoding of a source on its pieces as they are read, the first at its start.
 class Judge {
 public:
-    explicit Judge(bool utf8Allowed) : m_utf8Allowed(utf8Allowed) {}
+    explicit Judge(bool utf8Allowed) : m_utf8Allowed(utf8Allowed), m_evidence(utf8Allowed) {}
 
     // Takes in the next piece; false when no further piece can change the encoding, as the
     // first piece settled it by a byte order mark or UTF-16's NUL bytes.
@@ -490,7 +500,7 @@ public:
 
     EncodingAndMark encoding() const
     {
-        return m_settled.value_or(EncodingAndMark{m_evidence.encoding(m_utf8Allowed)});
+        return m_settled.value_or(EncodingAndMark{m_evidence.encoding()});
     }
 
 private:
