@@ -23,7 +23,7 @@ Measurement detectFormat50MB()
         return {name, {}, baselineName, {}, goal};
     const FileContents contents(file.handle());
     const Runs ours = timedRuns(detections, [&] { return Detection::detect(contents); });
-    const Runs decoding =
-        timedRuns(decodes, [&] { return ParallelCodec::decodeLinesInPieces(contents); });
+    const Runs decoding = timedRuns(
+        decodes, [&] { return ParallelCodec::decodeLinesInPieces(contents, FileFormat{}); });
     return {name, ours, baselineName, decoding, goal};
 }

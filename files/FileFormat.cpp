@@ -43,7 +43,9 @@ QString describe(const FileFormat& format, bool mixedBreaks)
     QString text = nameOf(format.encoding);
     if (format.byteOrderMark)
         text += u" BOM 付き"_s;
-    return text + u' ' + (mixedBreaks ? u"改行混在"_s : nameOf(format.lineBreak));
+    text += u' ';
+    text += mixedBreaks ? u"改行混在"_s : nameOf(format.lineBreak);
+    return text;
 }
 
 // Bits 0-3 the encoding, bits 4-5 the line break, bit 6 the byte order mark.

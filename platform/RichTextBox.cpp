@@ -1,9 +1,5 @@
 #include "platform/RichTextBox.h"
 
-#include "files/MemoryGuard.h"
-#include "files/Parallel.h"
-#include "files/ParallelCodec.h"
-#include "files/TextFile.h"
 #include "platform/DataObject.h"
 #include "platform/InputState.h"
 #include "platform/MemoryMessage.h"
@@ -38,6 +34,8 @@ RichTextBox::RichTextBox(QWidget* parent) : TextView(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     connect(this, &TextView::outOfMemory, this, [this] { MemoryMessage::tell(this); });
+    // An edit may add or remove a break of another kind, an undo may take a format back.
+    connect(this, &TextView::contentsChange, this, &RichTextBox::formatChanged);
 }
 
 QString RichTextBox::Text() const
@@ -138,45 +136,6 @@ void RichTextBox::Span(const QString& characterSet, bool forward, bool negate)
     const qsizetype anchor = forward ? selectionStart() : selectionEnd();
     const qsizetype from = forward ? selectionEnd() : selectionStart();
     setSelection(anchor, scan(from, forward, characterSet, negate));
-}
-
-bool RichTextBox::LoadFile(const QString& path, QString* error)
-{
-    TextFile::ReadText read;
-    if (!TextFile::read(path, &read, error))
-        return false;
-    std::vector<ParallelCodec::LinePiece>& decoded = read.pieces;
-    const bool loaded = MemoryGuard::attempt([&] {
-        std::vector<TextBlocks::Piece> pieces(decoded.size());
-        const qsizetype blockSize = buffer().blockSize();
-        Parallel::runAtOnce(qsizetype(decoded.size()), [&](qsizetype piece) {
-            ParallelCodec::LinePiece& lines = decoded[size_t(piece)];
-            pieces[size_t(piece)] =
-                TextBlocks::Piece(std::exchange(lines.text, {}), lines.breakEnds, blockSize);
-            lines.breakEnds = {};
-            lines.marks = {};
-        });
-        load(std::move(pieces));
-    });
-    if (loaded) {
-        m_format = read.format;
-        return true;
-    }
-    // A load that ran out of memory may have got halfway: the box is left empty.
-    load(QString());
-    if (error)
-        *error = TextFile::readFailure(path, MemoryGuard::outOfMemoryReason());
-    return false;
-}
-
-bool RichTextBox::SaveFile(const QString& path, int /*fileType*/, QString* error)
-{
-    QString text;
-    if (MemoryGuard::attempt([&] { text = Text(); }))
-        return TextFile::write(path, text, TextMarks{}, m_format, error);
-    if (error)
-        *error = TextFile::writeFailure(path, MemoryGuard::outOfMemoryReason());
-    return false;
 }
 
 bool RichTextBox::setRightMargin(Twips margin)

@@ -37,7 +37,7 @@ public:
     void replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                  quint32 attribute);
     // Changes the text's attribute, or every mark's value, outside the undo history.
-    void setAttribute(quint32 attribute) { m_buffer.setAttribute(attribute); }
+    void setTextAttribute(quint32 attribute) { m_buffer.setAttribute(attribute); }
     void changeMarks(quint32 (*change)(quint32)) { m_buffer.changeMarks(change); }
 
     qsizetype anchor() const { return m_anchor; }

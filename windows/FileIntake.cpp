@@ -1,7 +1,5 @@
 #include "windows/FileIntake.h"
 
-#include "files/MemoryGuard.h"
-#include "files/TextFile.h"
 #include "platform/MsgBox.h"
 
 #include <QCoreApplication>
@@ -38,15 +36,9 @@ const QString& multiFilesCaption()
     return caption;
 }
 
-bool takeInText(QWidget* owner, const QString& path, const std::function<void(const QString&)>& put)
+bool takeInText(QWidget* owner, const QString& path, const std::function<bool()>& read)
 {
-    TextFile::ReadText read;
-    if (TextFile::read(path, &read, nullptr) && MemoryGuard::attempt([&] {
-            QString content;
-            for (ParallelCodec::LinePiece& piece : read.pieces)
-                content += std::exchange(piece.text, {});
-            put(content);
-        }))
+    if (read())
         return true;
     MsgBox::show(owner, u"ファイルを開けなかったり\r\n"_s + path, MsgBox::vbCritical, u"Error"_s);
     return false;

@@ -45,8 +45,6 @@ void frmDocument::ProcessFile(const QString& FileName)
         showPicture(FileName);
         return;
     }
-    if (FileIntake::takeInText(this, FileName, [this](const QString& content) {
-            rtfText->appendText(crLf + content);
-        }))
+    if (FileIntake::takeInText(this, FileName, [&] { return rtfText->appendFile(FileName); }))
         setWindowTitle(FileName);
 }

@@ -64,9 +64,9 @@ frmDocument* frmMain::ProcessFile(const QString& FileName)
             document->setWindowTitle(FileName);
         return document;
     }
-    if (FileIntake::takeInText(this, FileName, [document](const QString& content) {
-            document->rtfText->setText(content);
-        }))
+    // The new window reads the file as File > Open does, in the file's own format.
+    if (FileIntake::takeInText(this, FileName,
+                               [&] { return document->rtfText->LoadFile(FileName); }))
         document->setWindowTitle(FileName);
     return document;
 }
