@@ -13,6 +13,8 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+Q_DECLARE_METATYPE(Encoding)
+
 namespace {
 
 // The marker of a byte that does not decode.
@@ -73,6 +75,36 @@ void compareLoads(const QByteArray& bytes, qint64 pieces, qint64 minimumPiece)
     compareBuffers(parallel, oneThread);
 }
 
+// Decoded pieces put together: their texts, and their breaks and marks at positions of the
+// whole text.
+struct Joined {
+    QString text;
+    std::vector<qsizetype> breakEnds;
+    TextMarks marks;
+};
+
+Joined joined(const std::vector<ParallelCodec::LinePiece>& pieces)
+{
+    Joined all;
+    for (const ParallelCodec::LinePiece& piece : pieces) {
+        for (const qsizetype end : piece.breakEnds)
+            all.breakEnds.push_back(all.text.size() + end);
+        for (const TextMark& mark : piece.marks)
+            all.marks.push_back({all.text.size() + mark.position, mark.value});
+        all.text += piece.text;
+    }
+    return all;
+}
+
+constexpr std::array<Encoding, 6> kEncodings{Encoding::ShiftJis, Encoding::Utf8,
+                                             Encoding::Utf16LE,  Encoding::Utf16BE,
+                                             Encoding::EucJp,    Encoding::Iso2022Jp};
+
+// Bytes of every encoding's codes and breaks: escapes, lead bytes, surrogate halves, line
+// feeds at odd and even offsets.
+constexpr QByteArrayView kAllEncodingsAlphabet = "\x1b($B\x81\x8e\x8f\xa4\xe3\x82\xd8\xdc"
+                                                 "\x00\x00\x00\r\n\r\n\nA";
+
 QByteArray joined(const std::vector<QByteArray>& pieces)
 {
     QByteArray all;
@@ -94,6 +126,11 @@ private slots:
     void chunksKeepPairsAndBreaks_data();
     void chunksKeepPairsAndBreaks();
     void randomTextEncodesAsOnOneThread();
+    void everyEncodingDecodesAndEncodesAsOnOneThread_data();
+    void everyEncodingDecodesAndEncodesAsOnOneThread();
+    void utf16PiecesEndInLineFeedUnits_data();
+    void utf16PiecesEndInLineFeedUnits();
+    void byteOrderMarkIsSkippedAndWritten();
     void firstUnencodableCharacterIsTheWholeText_data();
     void firstUnencodableCharacterIsTheWholeText();
     void fileChangedWhileReadIsNoticed();
@@ -201,6 +238,88 @@ void tst_ParallelCodec::randomTextEncodesAsOnOneThread()
         QCOMPARE(parallel.failedAt, oneThread.failedAt);
         QCOMPARE(joined(parallel.pieces), oneThread.bytes);
     }
+}
+
+void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    for (const Encoding encoding : kEncodings)
+        QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
+}
+
+// The pieces put together are the text, breaks and marks of one piece, with the same
+// settled format; and the text with its marks encodes in pieces to the bytes read.
+void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread()
+{
+    QFETCH(Encoding, encoding);
+    QRandomGenerator random(uint(encoding) + 1);
+    for (int run = 0; run < 500; ++run) {
+        QByteArray bytes(random.bounded(80), Qt::Uninitialized);
+        for (char& byte : bytes)
+            byte = kAllEncodingsAlphabet[random.bounded(kAllEncodingsAlphabet.size())];
+        const MemoryBytes source(bytes);
+        const FileFormat format{encoding, false, LineBreak::CrLf};
+        const ParallelCodec::Plan plan{1 + random.bounded(8), 1 + random.bounded(6)};
+        const ParallelCodec::DecodedLines parallel =
+            ParallelCodec::decodeLinesInPieces(source, format, plan);
+        const ParallelCodec::DecodedLines oneThread =
+            ParallelCodec::decodeLinesInPieces(source, format, {1, 1});
+        const Joined pieces = joined(parallel.pieces);
+        const Joined whole = joined(oneThread.pieces);
+        QCOMPARE(pieces.text, whole.text);
+        QCOMPARE(pieces.breakEnds, whole.breakEnds);
+        QCOMPARE(pieces.marks, whole.marks);
+        QCOMPARE(parallel.format, oneThread.format);
+
+        const ParallelCodec::Encoded encoded =
+            ParallelCodec::encode(parallel.format, whole.text, whole.marks, plan);
+        QCOMPARE(encoded.failedAt, -1);
+        QCOMPARE(joined(encoded.pieces).toHex(' '), bytes.toHex(' '));
+        if (QTest::currentTestFailed())
+            qWarning() << "bytes" << bytes.toHex(' ');
+        QVERIFY(!QTest::currentTestFailed());
+    }
+}
+
+void tst_ParallelCodec::utf16PiecesEndInLineFeedUnits_data()
+{
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QByteArray>("hex");
+    QTest::addColumn<QList<qint64>>("ends");
+
+    QTest::newRow("LE") << Encoding::Utf16LE << "41000a0042000a004300"_ba
+                        << QList<qint64>{4, 8, 10};
+    QTest::newRow("LE, 0x0A as a high byte")
+        << Encoding::Utf16LE << "0a0a41000a00"_ba << QList<qint64>{6};
+    QTest::newRow("BE") << Encoding::Utf16BE << "0041000a0042000a"_ba << QList<qint64>{4, 8};
+    QTest::newRow("BE, 0x0A at an odd offset of another unit")
+        << Encoding::Utf16BE << "0a00000a0041"_ba << QList<qint64>{4, 6};
+}
+
+void tst_ParallelCodec::utf16PiecesEndInLineFeedUnits()
+{
+    QFETCH(Encoding, encoding);
+    QFETCH(QByteArray, hex);
+    QFETCH(QList<qint64>, ends);
+    const QByteArray bytes = QByteArray::fromHex(hex);
+    QList<qint64> found;
+    for (const ParallelCodec::Range range :
+         ParallelCodec::pieceRanges(MemoryBytes(bytes), encoding, {8, 1}))
+        found.append(range.end);
+    QCOMPARE(found, ends);
+}
+
+void tst_ParallelCodec::byteOrderMarkIsSkippedAndWritten()
+{
+    const QByteArray bytes = "\xEF\xBB\xBF\xE6\x97\xA5\n"_ba;
+    const FileFormat format{Encoding::Utf8, true, LineBreak::CrLf};
+    const ParallelCodec::DecodedLines decoded =
+        ParallelCodec::decodeLinesInPieces(MemoryBytes(bytes), format, {4, 1});
+    const Joined text = joined(decoded.pieces);
+    QCOMPARE(text.text, u"日\r\n"_s);
+    QCOMPARE(decoded.format, (FileFormat{Encoding::Utf8, true, LineBreak::Lf}));
+    QCOMPARE(joined(ParallelCodec::encode(decoded.format, text.text, text.marks, {4, 1}).pieces),
+             bytes);
 }
 
 void tst_ParallelCodec::firstUnencodableCharacterIsTheWholeText_data()
