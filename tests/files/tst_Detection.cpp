@@ -128,8 +128,6 @@ private slots:
     void detect();
     void detectBesidesUtf8_data();
     void detectBesidesUtf8();
-    void japaneseAfterALongAsciiStart_data();
-    void japaneseAfterALongAsciiStart();
     void readsOnlySamplesOfALongSource();
     void lineBreakAcrossTheEndsOfWhatIsRead_data();
     void lineBreakAcrossTheEndsOfWhatIsRead();
@@ -252,6 +250,19 @@ void tst_Detection::detect_data()
         << eucJp(u"漢字"_s) << format(Encoding::EucJp, false, LineBreak::Lf);
     QTest::addRow("EUC-JP, two other kanji")
         << eucJp(u"日本"_s) << format(Encoding::EucJp, false, LineBreak::Lf);
+
+    // 2 MB of ASCII lines and then 8,000 characters of Japanese lines: the samples reach
+    // the end of the source and find them.
+    const QByteArray ascii = "An ASCII line of a long log.\n"_ba.repeated(2'000'000 / 29);
+    const QString japanese = longText(u"\n"_s).left(8000);
+    QTest::addRow("Shift_JIS after 2 MB of ASCII")
+        << ascii + shiftJis(japanese) << format(Encoding::ShiftJis, false, LineBreak::Lf);
+    QTest::addRow("EUC-JP after 2 MB of ASCII")
+        << ascii + eucJp(japanese) << format(Encoding::EucJp, false, LineBreak::Lf);
+    QTest::addRow("UTF-8 after 2 MB of ASCII")
+        << ascii + japanese.toUtf8() << format(Encoding::Utf8, false, LineBreak::Lf);
+    QTest::addRow("ISO-2022-JP after 2 MB of ASCII")
+        << ascii + iso2022Jp(japanese) << format(Encoding::Iso2022Jp, false, LineBreak::Lf);
 }
 
 void tst_Detection::detect()
@@ -289,30 +300,6 @@ void tst_Detection::detectBesidesUtf8()
     QFETCH(QByteArray, bytes);
     QFETCH(FileFormat, format);
     QCOMPARE(Detection::detectBesidesUtf8(MemoryBytes(bytes)), format);
-}
-
-// 2 MB of ASCII lines and then 20 kB of Japanese lines: the samples reach the end of the
-// source and find them.
-void tst_Detection::japaneseAfterALongAsciiStart_data()
-{
-    addBytesAndFormatColumns();
-    const QByteArray ascii = "An ASCII line of a long log.\n"_ba.repeated(2'000'000 / 29);
-    const QString japanese = longText(u"\n"_s).left(8000);
-    QTest::addRow("Shift_JIS") << ascii + shiftJis(japanese)
-                               << format(Encoding::ShiftJis, false, LineBreak::Lf);
-    QTest::addRow("EUC-JP") << ascii + eucJp(japanese)
-                            << format(Encoding::EucJp, false, LineBreak::Lf);
-    QTest::addRow("UTF-8") << ascii + japanese.toUtf8()
-                           << format(Encoding::Utf8, false, LineBreak::Lf);
-    QTest::addRow("ISO-2022-JP") << ascii + iso2022Jp(japanese)
-                                 << format(Encoding::Iso2022Jp, false, LineBreak::Lf);
-}
-
-void tst_Detection::japaneseAfterALongAsciiStart()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(FileFormat, format);
-    QCOMPARE(Detection::detect(MemoryBytes(bytes)), format);
 }
 
 void tst_Detection::readsOnlySamplesOfALongSource()
