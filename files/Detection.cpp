@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,9 +12,9 @@ namespace {
 
 // What detect() reads of a long source: its first bytes, and samples spread evenly after
 // them, the last at its end. A source no longer than all of them is read whole.
-constexpr qint64 headLength = 64 * 1024;
-constexpr qint64 sampleLength = 16 * 1024;
-constexpr int samplesAfterHead = 6;
+constexpr qint64 headLength = 32 * 1024;
+constexpr qint64 sampleLength = 8 * 1024;
+constexpr int samplesAfterHead = 8;
 constexpr qint64 readWholeUpTo = headLength + samplesAfterHead * sampleLength;
 // The length of the chunks detectBesidesUtf8() reads the whole source in.
 constexpr qint64 chunkLength = 1 << 20;
@@ -23,8 +24,12 @@ constexpr qint64 chunkLength = 1 << 20;
 constexpr int invalidWeight = -40;
 constexpr int rareWeight = -4;
 // A half-width katakana in Shift_JIS weighs half a kanji of the first level, so that its
-// bytes, which EUC-JP reads as such kanji two by two, tie at most and stay Shift_JIS.
+// bytes, which EUC-JP reads as such kanji two by two, tie at most and stay Shift_JIS. The
+// half-width punctuation (0xA1 to 0xA5) weighs less: its bytes lead EUC-JP's commonest rows
+// (punctuation, alphabets, hiragana, katakana) and are rarer in half-width text.
 constexpr int halfWidthKatakanaWeight = 3;
+constexpr int halfWidthPunctuationWeight = 1;
+constexpr uchar lastHalfWidthPunctuation = 0xA5;
 
 uchar byteAt(QByteArrayView bytes, qsizetype index)
 {
@@ -91,38 +96,56 @@ int weightOfJisRow(int row)
     return invalidWeight; // rows 9 to 12, 14 and 15 hold no characters
 }
 
-// How well the bytes read as Japanese text in Shift_JIS (code page 932). A character cut
-// short by the end of the bytes counts for nothing.
-qint64 shiftJisScore(QByteArrayView bytes)
-{
+// A reading of bytes in Shift_JIS or EUC-JP: how well they read as Japanese text, and how
+// many of their sequences are invalid. A reading that meets more than a few dozen invalid
+// sequences is out, as text in its encoding holds no such number, and reads no further.
+struct JapaneseReading {
+    static constexpr qint64 mostInvalidSequences = 64;
+
     qint64 score = 0;
+    qint64 invalidSequences = 0;
+
+    void count(int weight)
+    {
+        score += weight;
+        invalidSequences += weight == invalidWeight;
+    }
+    bool isOut() const { return invalidSequences > mostInvalidSequences; }
+    // The score, and for a reading that is out less than any score.
+    qint64 standing() const { return isOut() ? std::numeric_limits<qint64>::min() : score; }
+};
+
+// Reads the bytes in Shift_JIS (code page 932). A character cut short by the end of the
+// bytes counts for nothing.
+void readShiftJis(QByteArrayView bytes, JapaneseReading& reading)
+{
     const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size;) {
+    for (qsizetype i = 0; i < size && !reading.isOut();) {
         const uchar lead = byteAt(bytes, i);
         if (lead < 0x80) {
             ++i;
         } else if (lead >= 0xA1 && lead <= 0xDF) { // half-width katakana
-            score += halfWidthKatakanaWeight;
+            reading.count(lead > lastHalfWidthPunctuation ? halfWidthKatakanaWeight
+                                                          : halfWidthPunctuationWeight);
             ++i;
         } else if (lead == 0x80 || lead == 0xA0 || lead >= 0xFD) { // single bytes seldom seen
-            score += rareWeight;
+            reading.count(rareWeight);
             ++i;
         } else if (i + 1 == size) {
             break;
         } else {
             const uchar trail = byteAt(bytes, i + 1);
             if (trail < 0x40 || trail == 0x7F || trail > 0xFC) {
-                score += invalidWeight;
+                reading.count(invalidWeight);
                 ++i;
                 continue;
             }
             // Each lead byte holds two rows: the second from the trail byte 0x9F on.
             const int rowPair = lead <= 0x9F ? lead - 0x81 : lead - 0xC1;
-            score += weightOfJisRow(2 * rowPair + 1 + (trail >= 0x9F ? 1 : 0));
+            reading.count(weightOfJisRow(2 * rowPair + 1 + (trail >= 0x9F ? 1 : 0)));
             i += 2;
         }
     }
-    return score;
 }
 
 bool isEucJpByte(uchar byte)
@@ -130,38 +153,35 @@ bool isEucJpByte(uchar byte)
     return byte >= 0xA1 && byte <= 0xFE;
 }
 
-// How well the bytes read as Japanese text in EUC-JP: half-width katakana (SS2) are rare in
-// it, JIS X 0212 (SS3) neutral. A character cut short by the end counts for nothing.
-qint64 eucJpScore(QByteArrayView bytes)
+// Reads the bytes in EUC-JP: half-width katakana (SS2) are rare in it, JIS X 0212 (SS3)
+// neutral. A character cut short by the end of the bytes counts for nothing.
+void readEucJp(QByteArrayView bytes, JapaneseReading& reading)
 {
-    qint64 score = 0;
     const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size;) {
+    for (qsizetype i = 0; i < size && !reading.isOut();) {
         const uchar lead = byteAt(bytes, i);
         const qsizetype length = lead < 0x80 ? 1 : lead == 0x8F ? 3 : 2;
         if (i + length > size) {
-            if (lead == 0x8E || lead == 0x8F || isEucJpByte(lead))
-                break;
-            score += invalidWeight;
+            if (lead != 0x8E && lead != 0x8F && !isEucJpByte(lead))
+                reading.count(invalidWeight);
             break;
         }
         const uchar second = length > 1 ? byteAt(bytes, i + 1) : 0;
         if (length == 1) {
             // ASCII
         } else if (lead == 0x8E && second >= 0xA1 && second <= 0xDF) {
-            score += rareWeight / 2;
+            reading.count(rareWeight / 2);
         } else if (lead == 0x8F && isEucJpByte(second) && isEucJpByte(byteAt(bytes, i + 2))) {
             // JIS X 0212
         } else if (isEucJpByte(lead) && isEucJpByte(second)) {
-            score += weightOfJisRow(lead - 0xA0);
+            reading.count(weightOfJisRow(lead - 0xA0));
         } else {
-            score += invalidWeight;
+            reading.count(invalidWeight);
             ++i;
             continue;
         }
         i += length;
     }
-    return score;
 }
 
 // The length of the UTF-8 sequence a byte starts, 0 for none, and the range its second byte
@@ -339,16 +359,16 @@ struct Evidence {
     bool utf8Allowed;
     SevenBitReading sevenBit;
     Utf8Reading utf8;
-    qint64 shiftJis = 0;
-    qint64 eucJp = 0;
+    JapaneseReading shiftJis;
+    JapaneseReading eucJp;
 
     void add(QByteArrayView bytes)
     {
         sevenBit.add(bytes);
         if (utf8Allowed)
             utf8.add(bytes);
-        shiftJis += shiftJisScore(bytes);
-        eucJp += eucJpScore(bytes);
+        readShiftJis(bytes, shiftJis);
+        readEucJp(bytes, eucJp);
     }
 
     // UTF-8 when its bytes are valid and read as text: with a few kana or kanji of three
@@ -357,10 +377,10 @@ struct Evidence {
     {
         if (sevenBit.sevenBit && sevenBit.japaneseEscape)
             return Encoding::Iso2022Jp;
-        const qint64 japanese = std::max(shiftJis, eucJp);
+        const qint64 japanese = std::max(shiftJis.standing(), eucJp.standing());
         if (utf8Allowed && utf8.isCandidate() && (utf8.longSequences >= 4 || utf8.score > japanese))
             return Encoding::Utf8;
-        return eucJp > shiftJis ? Encoding::EucJp : Encoding::ShiftJis;
+        return eucJp.standing() > shiftJis.standing() ? Encoding::EucJp : Encoding::ShiftJis;
     }
 };
 
@@ -526,7 +546,7 @@ namespace Detection {
 FileFormat detect(const ByteSource& source)
 {
     // The first line break is looked for this far, enough for any line but a rare long one.
-    constexpr qint64 breakSearchLength = 1 << 20;
+    constexpr qint64 breakSearchLength = 256 * 1024;
     const qint64 size = source.size();
     const Piece head = readPiece(source, 0, size <= readWholeUpTo ? size : headLength);
     Judge judge(true);

@@ -128,8 +128,6 @@ private slots:
     void detect();
     void detectBesidesUtf8_data();
     void detectBesidesUtf8();
-    void japaneseAfterALongAsciiStart_data();
-    void japaneseAfterALongAsciiStart();
     void readsOnlySamplesOfALongSource();
     void lineBreakAcrossTheEndsOfWhatIsRead_data();
     void lineBreakAcrossTheEndsOfWhatIsRead();
@@ -232,16 +230,39 @@ void tst_Detection::detect_data()
         << shiftJis(halfWidthLine) << shiftJisCrLf;
     QTest::addRow("Shift_JIS, half-width katakana lines")
         << shiftJis(QString(halfWidthLine + u"\r\n"_s).repeated(100)) << shiftJisCrLf;
+    QTest::addRow("Shift_JIS, half-width katakana and punctuation")
+        << shiftJis(u"｢ﾃｽﾄ｣､ｱｲｳ｡"_s) << shiftJisCrLf;
     QTest::addRow("Shift_JIS, short with LF") << shiftJis(u"日本語のテキストです。\n"_s)
                                               << format(Encoding::ShiftJis, false, LineBreak::Lf);
 
     QTest::addRow("EUC-JP, short")
         << eucJp(shortText) << format(Encoding::EucJp, false, LineBreak::CrLf);
     QTest::addRow("EUC-JP, long") << eucJp(lfText) << format(Encoding::EucJp, false, LineBreak::Lf);
+    QByteArray eucJpWithBadBytes = eucJp(lfText);
+    for (const qsizetype at : {100, 5000, 9000})
+        eucJpWithBadBytes.insert(eucJpWithBadBytes.indexOf('\n', at) + 1, '\x80');
+    QTest::addRow("EUC-JP with a few bad bytes")
+        << eucJpWithBadBytes << format(Encoding::EucJp, false, LineBreak::Lf);
+    QTest::addRow("EUC-JP, kanji and full-width digits without kana")
+        << eucJp(u"名前：山田太郎　年齢：３０歳"_s)
+        << format(Encoding::EucJp, false, LineBreak::Lf);
     QTest::addRow("EUC-JP, two kanji")
         << eucJp(u"漢字"_s) << format(Encoding::EucJp, false, LineBreak::Lf);
     QTest::addRow("EUC-JP, two other kanji")
         << eucJp(u"日本"_s) << format(Encoding::EucJp, false, LineBreak::Lf);
+
+    // 2 MB of ASCII lines and then 8,000 characters of Japanese lines: the samples reach
+    // the end of the source and find them.
+    const QByteArray ascii = "An ASCII line of a long log.\n"_ba.repeated(2'000'000 / 29);
+    const QString japanese = longText(u"\n"_s).left(8000);
+    QTest::addRow("Shift_JIS after 2 MB of ASCII")
+        << ascii + shiftJis(japanese) << format(Encoding::ShiftJis, false, LineBreak::Lf);
+    QTest::addRow("EUC-JP after 2 MB of ASCII")
+        << ascii + eucJp(japanese) << format(Encoding::EucJp, false, LineBreak::Lf);
+    QTest::addRow("UTF-8 after 2 MB of ASCII")
+        << ascii + japanese.toUtf8() << format(Encoding::Utf8, false, LineBreak::Lf);
+    QTest::addRow("ISO-2022-JP after 2 MB of ASCII")
+        << ascii + iso2022Jp(japanese) << format(Encoding::Iso2022Jp, false, LineBreak::Lf);
 }
 
 void tst_Detection::detect()
@@ -281,30 +302,6 @@ void tst_Detection::detectBesidesUtf8()
     QCOMPARE(Detection::detectBesidesUtf8(MemoryBytes(bytes)), format);
 }
 
-// 2 MB of ASCII lines and then 20 kB of Japanese lines: the samples reach the end of the
-// source and find them.
-void tst_Detection::japaneseAfterALongAsciiStart_data()
-{
-    addBytesAndFormatColumns();
-    const QByteArray ascii = "An ASCII line of a long log.\n"_ba.repeated(2'000'000 / 29);
-    const QString japanese = longText(u"\n"_s).left(8000);
-    QTest::addRow("Shift_JIS") << ascii + shiftJis(japanese)
-                               << format(Encoding::ShiftJis, false, LineBreak::Lf);
-    QTest::addRow("EUC-JP") << ascii + eucJp(japanese)
-                            << format(Encoding::EucJp, false, LineBreak::Lf);
-    QTest::addRow("UTF-8") << ascii + japanese.toUtf8()
-                           << format(Encoding::Utf8, false, LineBreak::Lf);
-    QTest::addRow("ISO-2022-JP") << ascii + iso2022Jp(japanese)
-                                 << format(Encoding::Iso2022Jp, false, LineBreak::Lf);
-}
-
-void tst_Detection::japaneseAfterALongAsciiStart()
-{
-    QFETCH(QByteArray, bytes);
-    QFETCH(FileFormat, format);
-    QCOMPARE(Detection::detect(MemoryBytes(bytes)), format);
-}
-
 void tst_Detection::readsOnlySamplesOfALongSource()
 {
     const RepeatedLine source(eucJp(u"日本語のテキストです。\n"_s), qint64(1) << 30);
@@ -314,14 +311,14 @@ void tst_Detection::readsOnlySamplesOfALongSource()
 
 // A first line of about each length that may end a piece read at once: the CR of its CR LF
 // is the last byte of a piece or the first of the next. The first break is looked for in
-// the first MiB; past it, detect() gives the encoding's usual break, LF in UTF-8.
+// the first 256 KiB; past it, detect() gives the encoding's usual break, LF in UTF-8.
 void tst_Detection::lineBreakAcrossTheEndsOfWhatIsRead_data()
 {
     QTest::addColumn<qsizetype>("firstLineLength");
     QTest::addColumn<LineBreak>("detected");
-    for (const qsizetype power : {8 * 1024, 16 * 1024, 64 * 1024, 128 * 1024, 1024 * 1024}) {
+    for (const qsizetype power : {8 * 1024, 16 * 1024, 32 * 1024, 64 * 1024, 256 * 1024}) {
         for (const qsizetype length : {power - 2, power - 1, power}) {
-            const bool searched = length < 1024 * 1024;
+            const bool searched = length < 256 * 1024;
             QTest::addRow("%lld", qlonglong(length))
                 << length << (searched ? LineBreak::CrLf : LineBreak::Lf);
         }
