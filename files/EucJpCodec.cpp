@@ -71,13 +71,11 @@ public:
         if (codePoint > 0xFFFF)
             return index;
         const char16_t character = char16_t(codePoint);
-        const Code kept = EucJpTables::codeOfBytes(OriginalForm::codeOf(mark));
-        const Code code = OriginalForm::codeOf(mark) != 0 && t.decodesTo(kept, character)
-                              ? kept
-                              : t.encoding[character];
+        const Code code =
+            OriginalForm::codeOf(mark) == 0 ? t.encoding[character] : codeOf(character, mark);
         if (code == EucJpTables::unencodable)
             return index;
-        if (Codec::isMarker(character))
+        if (Codec::isMarker(character)) [[unlikely]]
             m_markers.push_back({m_out.written(), index});
         const quint32 bytes = EucJpTables::bytesOf(code);
         if (bytes > 0xFFFF)
@@ -100,6 +98,13 @@ public:
     QByteArray take() { return std::move(m_bytes); }
 
 private:
+    // The code its mark keeps, while that still decodes to it, else the usual one.
+    Code codeOf(char16_t character, quint32 mark) const
+    {
+        const Code kept = EucJpTables::codeOfBytes(OriginalForm::codeOf(mark));
+        return t.decodesTo(kept, character) ? kept : t.encoding[character];
+    }
+
     struct WrittenMarker {
         qsizetype offset;
         qsizetype index;

@@ -57,6 +57,16 @@ struct Decoder {
             sink.put(*in);
             return in + 1;
         }
+        // The common well-formed two- and three-byte sequences first, without the table.
+        if (end - in >= 3 && (in[0] & 0xF0) == 0xE0 && (in[1] & 0xC0) == 0x80 &&
+            (in[2] & 0xC0) == 0x80) {
+            const char16_t unit =
+                char16_t((in[0] & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+            if (unit >= 0x800 && !QChar::isSurrogate(unit)) {
+                sink.put(unit);
+                return in + 3;
+            }
+        }
         char32_t codePoint = 0;
         int length = 0;
         switch (readSequence(in, end, &codePoint, &length)) {
@@ -99,8 +109,10 @@ public:
             m_run.push_back(char(codePoint - Codec::markerBase));
             return -1;
         }
-        if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
-            return failedAt;
+        if (!m_run.isEmpty()) {
+            if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
+                return failedAt;
+        }
         if (codePoint < 0x80) {
             m_out.put(uchar(codePoint));
         } else if (codePoint < 0x800) {
