@@ -1,11 +1,13 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "app/Kelvora.h"
+#include "files/Parallel.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
+    Parallel::shareOneMemoryArena();
     if (const std::optional<int> status = answerHelpAndVersion(argc, argv))
         return *status;
     std::unique_ptr<QApplication> application = Kelvora::createApplication(argc, argv);

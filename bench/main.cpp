@@ -1,6 +1,7 @@
 #include "bench/ChildProcess.h"
 #include "bench/Registry.h"
 #include "bench/Table.h"
+#include "files/Parallel.h"
 
 #include <QApplication>
 
@@ -25,6 +26,8 @@ void allocateLargeBuffersFresh()
 
 int main(int argc, char* argv[])
 {
+    // As the editor does, so that the children that stand in for it measure what it uses.
+    Parallel::shareOneMemoryArena();
     if (const std::optional<int> exitCode = runChildRole(argc, argv))
         return *exitCode;
     allocateLargeBuffersFresh();
