@@ -40,7 +40,7 @@ constexpr bool isMarker(char16_t character)
 // The text of a text view, decoded chunk by chunk: every line break (CR LF, a lone CR, a
 // lone LF) as CR LF, and the index of its lines taken on the way.
 struct LineText {
-    // Room for two characters per byte still to decode.
+    // Room beyond size for two characters per byte of the next call's bytes.
     char16_t* characters = nullptr;
     qsizetype size = 0;
     // Where each line break ends, just after its LF.

@@ -70,6 +70,21 @@ qint64 afterLineFeed(const ByteSource& source, Encoding encoding, qint64 from)
     return source.size();
 }
 
+// Gives the text room beyond what it holds for what the bytes may decode to, two characters
+// a byte, growing it by a quarter at least where it has less. The text grows to its size
+// exactly: Qt's growth would round it up to a power of two.
+void makeRoom(QString& text, Codec::LineText& decoded, qsizetype bytes)
+{
+    const qsizetype needed = decoded.size + 2 * bytes;
+    if (needed <= text.size())
+        return;
+    const qsizetype grown = std::max(needed, text.size() + text.size() / 4);
+    text.reserve(grown);
+    text.resize(grown);
+    decoded.characters = reinterpret_cast<char16_t*>(text.data());
+    HugePages::request(decoded.characters, text.size() * qsizetype(sizeof(char16_t)));
+}
+
 } // namespace
 
 std::vector<Range> pieceRanges(const ByteSource& source, Encoding encoding, const Plan& plan)
@@ -81,9 +96,11 @@ std::vector<Range> pieceRanges(const ByteSource& source, Encoding encoding, cons
 
 LinePiece decodeLinesOf(const ByteSource& source, Range range, Encoding encoding, LineBreak usual)
 {
-    // At most two characters per byte (a lone LF becomes CR LF); what stays unused is given
-    // back at the end.
-    QString text(2 * (range.end - range.start), Qt::Uninitialized);
+    // Text takes a character per byte or fewer, but a lone LF or CR becomes CR LF: the text
+    // starts with room for the one, and grows where its breaks need more. What stays unused
+    // is given back at the end.
+    const qint64 size = range.end - range.start;
+    QString text(size + std::min(size, kChunk + kMostCarried), Qt::Uninitialized);
     Codec::LineText decoded;
     decoded.characters = reinterpret_cast<char16_t*>(text.data());
     HugePages::request(decoded.characters, text.size() * qsizetype(sizeof(char16_t)));
@@ -95,6 +112,7 @@ LinePiece decodeLinesOf(const ByteSource& source, Range range, Encoding encoding
         source.read(offset, bytes.data() + carried, length);
         offset += length;
         const qsizetype available = carried + length;
+        makeRoom(text, decoded, available);
         const qsizetype read = Codec::decodeLines(encoding, QByteArrayView(bytes.data(), available),
                                                   offset < range.end, usual, &decoded);
         carried = available - read;

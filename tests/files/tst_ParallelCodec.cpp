@@ -125,6 +125,8 @@ private slots:
     void randomBytesLoadAsOnOneThread();
     void chunksKeepPairsAndBreaks_data();
     void chunksKeepPairsAndBreaks();
+    void loneBreaksTakeTwoCharactersEach_data();
+    void loneBreaksTakeTwoCharactersEach();
     void randomTextEncodesAsOnOneThread();
     void everyEncodingDecodesAndEncodesAsOnOneThread_data();
     void everyEncodingDecodesAndEncodesAsOnOneThread();
@@ -219,6 +221,25 @@ void tst_ParallelCodec::chunksKeepPairsAndBreaks()
     for (qsizetype end = chunk; end < bytes.size(); end += chunk)
         bytes.replace(end - 1, atChunkEnd.size(), atChunkEnd);
     compareLoads(bytes, 1, 1);
+}
+
+void tst_ParallelCodec::loneBreaksTakeTwoCharactersEach_data()
+{
+    QTest::addColumn<QByteArray>("line");
+
+    QTest::newRow("LF") << "\n"_ba;
+    QTest::newRow("CR") << "\r"_ba;
+    QTest::newRow("a word and LF") << "word\n"_ba;
+}
+
+// A piece's text starts with room for a character a byte and grows as its lone breaks,
+// each CR LF in the text, need more: over many chunks, on one thread and on several.
+void tst_ParallelCodec::loneBreaksTakeTwoCharactersEach()
+{
+    QFETCH(QByteArray, line);
+    const QByteArray bytes = line.repeated(3 * 256 * 1024 / line.size());
+    for (qint64 pieces : {1, 3})
+        compareLoads(bytes, pieces, 1);
 }
 
 void tst_ParallelCodec::randomTextEncodesAsOnOneThread()
