@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # fuzz/run.sh [seconds]: builds the fuzzers with clang, AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-fuzz/ and runs each one for the given time
-# (10 seconds by default, the short run of the test suite). The corpus each fuzzer grows
-# stays in build-fuzz/corpus/, so a later run goes on from it. A failing input is saved in
-# build-fuzz/crashes/; the fuzzer given that file alone replays it.
+# (10 seconds by default, the short run of the test suite). Each fuzzer starts from its
+# committed seeds in fuzz/corpus/NAME/ (real files, settings files, edit scripts: see
+# fuzz/seeds.py), which it runs first, and from the corpus it grew in earlier runs, which
+# stays in build-fuzz/corpus/. A failing input is saved in build-fuzz/crashes/; the fuzzer
+# given that file alone replays it, and once fixed it goes into fuzz/corpus/NAME/.
 set -euo pipefail
 # shellcheck source=scripts/setup.sh
 source "$(dirname "$0")/../scripts/setup.sh"
@@ -35,7 +37,8 @@ for fuzzer in "${fuzzers[@]}"; do
     dictionary="$kelvora_root/fuzz/$fuzzer.dict"
     [ -f "$dictionary" ] && options+=(-dict="$dictionary")
     echo "== $fuzzer, $seconds s"
-    if "$build/fuzz/$fuzzer" "${options[@]}" "$corpus" >"$log" 2>&1; then
+    if "$build/fuzz/$fuzzer" "${options[@]}" "$corpus" "$kelvora_root/fuzz/corpus/$fuzzer" \
+        >"$log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE|^stat::(number_of_executed_units|peak_rss_mb)' "$log"
     else
         grep -E '^Property failed|ERROR|^SUMMARY|Test unit written' "$log" ||

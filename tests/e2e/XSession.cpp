@@ -46,14 +46,22 @@ XSession::~XSession()
         stop(*m_server);
 }
 
-QStringList XSession::missingTools(const QStringList& alsoNeeded)
+bool XSession::requireTools(const QStringList& alsoNeeded, std::source_location where)
 {
     QStringList missing;
     for (const QString& tool : QStringList{serverProgram, xdotoolProgram} + alsoNeeded) {
         if (QStandardPaths::findExecutable(tool).isEmpty())
             missing << tool;
     }
-    return missing;
+    if (missing.isEmpty())
+        return true;
+    const QString message = u"the real-window tests need %1 installed"_s.arg(missing.join(u", "_s));
+    if (qEnvironmentVariable("CI") == u"true"_s)
+        QTest::qFail(qPrintable(message + u" (under CI=true a missing tool fails the test)"_s),
+                     where.file_name(), int(where.line()));
+    else
+        QTest::qSkip(qPrintable(message), where.file_name(), int(where.line()));
+    return false;
 }
 
 bool XSession::start()

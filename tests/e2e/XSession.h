@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 #include <vector>
 
 // A private X server (Xvfb) for the real-window tests, with the programs run under it and
@@ -24,9 +25,12 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // The tools the session needs, and those a test needs as well, that are not on the
-    // PATH; empty when all are there.
-    static QStringList missingTools(const QStringList& alsoNeeded = {});
+    // Whether the tools the session needs and those a test needs as well (programs on the
+    // PATH, or absolute paths) are all installed. Where some are not, the current test
+    // skips, naming them, or under CI=true fails, naming them, so that a green CI run means
+    // the real-window tests ran. A caller with more to do returns when it answers false.
+    static bool requireTools(const QStringList& alsoNeeded = {},
+                             std::source_location where = std::source_location::current());
 
     // Starts Xvfb on a display number it picks itself and waits until it accepts
     // clients. On failure, lastError() says why.

@@ -22,6 +22,8 @@ namespace {
 
 const QString busProgram = u"dbus-daemon"_s;
 const QString busCallProgram = u"dbus-send"_s;
+// What the session bus starts for the first program that asks for the accessibility bus.
+const QString accessibilityBusProgram = u"/usr/libexec/at-spi-bus-launcher"_s;
 // Debian's own interpreter, the one python3-pyatspi is installed for: a python3 that comes
 // first on the PATH, as of a virtual environment, may lack it.
 const QString pythonProgram = u"/usr/bin/python3"_s;
@@ -193,9 +195,7 @@ private slots:
 
 void tst_e2e_accessibility::initTestCase()
 {
-    const QStringList missing = XSession::missingTools({busProgram, busCallProgram, pythonProgram});
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the accessibility test needs %1 installed"_s.arg(missing.join(u", "))));
+    XSession::requireTools({busProgram, busCallProgram, accessibilityBusProgram, pythonProgram});
 }
 
 void tst_e2e_accessibility::aScreenReaderReadsTheDocumentAndHearsItsEdits()

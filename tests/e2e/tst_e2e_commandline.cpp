@@ -38,9 +38,8 @@ private:
 
 void tst_e2e_commandline::initTestCase()
 {
-    const QStringList missing = XSession::missingTools();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+    if (!XSession::requireTools())
+        return;
     QVERIFY(m_folder.isValid());
     m_executable = copyEditorInto(m_folder.path());
     QVERIFY(!m_executable.isEmpty());

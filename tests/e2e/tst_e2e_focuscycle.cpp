@@ -29,9 +29,7 @@ private slots:
 
 void tst_e2e_focuscycle::initTestCase()
 {
-    const QStringList missing = XSession::missingTools({u"openbox"_s, XSelection::readerProgram});
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+    XSession::requireTools({u"openbox"_s, XSelection::readerProgram});
 }
 
 void tst_e2e_focuscycle::clickOnTheCountTakesTheKeysToTheNextDocument_data()

@@ -71,9 +71,8 @@ void tst_e2e_memorylimit::initTestCase()
 #ifdef __SANITIZE_ADDRESS__
     QSKIP("AddressSanitizer reserves terabytes of address space, which no limit leaves it");
 #endif
-    const QStringList missing = XSession::missingTools({prlimitProgram});
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+    if (!XSession::requireTools({prlimitProgram}))
+        return;
     QVERIFY(m_folder.isValid());
     m_executable = copyEditorInto(m_folder.path());
     QVERIFY(!m_executable.isEmpty());

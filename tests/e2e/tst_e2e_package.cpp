@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,9 +58,8 @@ private:
 
 void tst_e2e_package::initTestCase()
 {
-    const QStringList missing = XSession::missingTools({u"dpkg-deb"_s});
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the package tests need %1 installed"_s.arg(missing.join(u", "))));
+    if (!XSession::requireTools({u"dpkg-deb"_s}))
+        return;
     QVERIFY(m_work.isValid() && m_root.isValid());
 
     const Finished packed =
@@ -133,8 +131,8 @@ void tst_e2e_package::validatorsAcceptThePackage()
 {
     QFETCH(QString, tool);
     QFETCH(QStringList, arguments);
-    if (QStandardPaths::findExecutable(tool).isEmpty())
-        QSKIP(qPrintable(tool + u" is not installed"_s));
+    if (!XSession::requireTools({tool}))
+        return;
     if (tool == u"lintian"_s)
         arguments << m_package;
     const Finished validated = runTool(tool, arguments);

@@ -23,9 +23,7 @@ private slots:
 
 void tst_e2e_saving::initTestCase()
 {
-    const QStringList missing = XSession::missingTools();
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+    XSession::requireTools();
 }
 
 void tst_e2e_saving::saveKeepsLinksModeAndOwner()

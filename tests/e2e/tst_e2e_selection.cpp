@@ -19,9 +19,7 @@ private slots:
 
 void tst_e2e_selection::initTestCase()
 {
-    const QStringList missing = XSession::missingTools({XSelection::readerProgram});
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+    XSession::requireTools({XSelection::readerProgram});
 }
 
 void tst_e2e_selection::selectingSetsThePrimarySelectionAndTheMiddleButtonPastesIt()

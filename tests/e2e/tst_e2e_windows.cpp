@@ -44,9 +44,7 @@ private:
 
 void tst_e2e_windows::initTestCase()
 {
-    const QStringList missing = XSession::missingTools({u"openbox"_s});
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+    XSession::requireTools({u"openbox"_s});
 }
 
 QString tst_e2e_windows::startEditor(XSession& session, const QTemporaryDir& folder,
