@@ -24,6 +24,8 @@ struct RatioGoal {
 // figures when its tool is not installed.
 struct Measurement {
     enum class Unit { Seconds, Bytes };
+    // A row meets its goal or misses it, or cannot be judged where a side has no figures.
+    enum class Verdict { Met, Missed, NotMeasured };
 
     QString name;
     Runs ours;
@@ -31,4 +33,22 @@ struct Measurement {
     Runs baseline;
     RatioGoal goal;
     Unit unit = Unit::Seconds;
+
+    // The ratio of the medians, ours / baseline, where both sides have figures.
+    std::optional<double> ratio() const
+    {
+        if (!ours.isMeasured() || !baseline.isMeasured())
+            return std::nullopt;
+        return ours.median() / baseline.median();
+    }
+    // A run of ours past the time limit misses the goal.
+    Verdict verdict() const
+    {
+        if (ours.isOverLimit())
+            return Verdict::Missed;
+        const std::optional<double> r = ratio();
+        if (!r)
+            return Verdict::NotMeasured;
+        return goal.isMetBy(*r, ours.median()) ? Verdict::Met : Verdict::Missed;
+    }
 };

@@ -29,27 +29,29 @@ QString figures(const Runs& runs, Measurement::Unit unit)
                                   quantity(runs.highest(), unit));
 }
 
-QString verdict(const Measurement& m, const std::optional<double>& ratio)
+QString verdict(const Measurement& m)
 {
-    if (m.ours.isOverLimit())
+    switch (m.verdict()) {
+    case Measurement::Verdict::Met:
+        return u"yes"_s;
+    case Measurement::Verdict::Missed:
         return u"NO"_s;
-    if (!ratio)
-        return notAvailable;
-    return m.goal.isMetBy(*ratio, m.ours.median()) ? u"yes"_s : u"NO"_s;
+    case Measurement::Verdict::NotMeasured:
+        break;
+    }
+    return notAvailable;
 }
 
 QStringList cellsOf(const Measurement& m)
 {
-    std::optional<double> ratio;
-    if (m.ours.isMeasured() && m.baseline.isMeasured())
-        ratio = m.ours.median() / m.baseline.median();
+    const std::optional<double> ratio = m.ratio();
     return {m.name,
             figures(m.ours, m.unit),
             m.baselineName,
             figures(m.baseline, m.unit),
             ratio ? QString::number(*ratio, 'f', 2) : notAvailable,
             m.goal.description,
-            verdict(m, ratio)};
+            verdict(m)};
 }
 
 QList<qsizetype> columnWidths(const QList<QStringList>& rows)

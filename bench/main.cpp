@@ -1,4 +1,5 @@
 #include "bench/ChildProcess.h"
+#include "bench/GoalCheck.h"
 #include "bench/Registry.h"
 #include "bench/Table.h"
 #include "files/Parallel.h"
@@ -24,6 +25,8 @@ void allocateLargeBuffersFresh()
 
 } // namespace
 
+using namespace Qt::Literals::StringLiterals;
+
 int main(int argc, char* argv[])
 {
     // As the editor does, so that the children that stand in for it measure what it uses.
@@ -35,7 +38,9 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QStringList arguments = QCoreApplication::arguments();
-    printTable(runMeasurements(arguments.value(1)));
-    return 0;
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool check = arguments.removeAll(u"--check"_s) > 0;
+    const QList<Measurement> measurements = runMeasurements(arguments.value(0));
+    printTable(measurements);
+    return check ? checkGoals(measurements) : 0;
 }
