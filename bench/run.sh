@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the benchmark program in a Release build (build-bench/ at the repository root)
-# and prints its table. An argument runs one topic only: start, file, cores, replace, send, view.
+# and prints its table. An argument runs one topic only: start, file, encoding, cores, replace, send, view.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
