@@ -42,23 +42,10 @@ QString sampleText()
     return text;
 }
 
+// iconv's names are the editor's but for code page 932.
 QString iconvName(Encoding encoding)
 {
-    switch (encoding) {
-    case Encoding::ShiftJis:
-        return u"CP932"_s;
-    case Encoding::Utf8:
-        return u"UTF-8"_s;
-    case Encoding::Utf16LE:
-        return u"UTF-16LE"_s;
-    case Encoding::Utf16BE:
-        return u"UTF-16BE"_s;
-    case Encoding::EucJp:
-        return u"EUC-JP"_s;
-    case Encoding::Iso2022Jp:
-        return u"ISO-2022-JP"_s;
-    }
-    return {};
+    return encoding == Encoding::ShiftJis ? u"CP932"_s : FileFormats::nameOf(encoding);
 }
 
 // The sample text written once in each encoding (UTF-16 with its byte order mark, as such
