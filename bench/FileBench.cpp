@@ -121,24 +121,15 @@ QByteArray readAll(const QString& path)
 
 Measurement open(qsizetype megabytes)
 {
-    const QString path = files().shiftJis(megabytes);
-    const Runs ours = timedRuns(repetitions, [&] {
-        RichTextBox box;
-        box.resize(800, 600);
-        box.LoadFile(path);
-        showExposed(box);
-        return box.SelStart();
-    });
-    return {u"open %1 MB Shift_JIS (read, decode, box, paint)"_s.arg(megabytes), ours, iconvDecode,
-            iconvDecodeRuns(megabytes), RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
+    return {u"open %1 MB Shift_JIS (read, decode, box, paint)"_s.arg(megabytes),
+            boxOpenRuns(files().shiftJis(megabytes)), iconvDecode, iconvDecodeRuns(megabytes),
+            RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
 }
 
 Measurement save(qsizetype megabytes)
 {
-    RichTextBox box;
-    box.LoadFile(files().shiftJis(megabytes));
-    const Runs ours = timedRuns(repetitions, [&] { return box.SaveFile(files().saveTarget(), 1); });
-    return {u"save %1 MB Shift_JIS"_s.arg(megabytes), ours, iconvEncode,
+    return {u"save %1 MB Shift_JIS"_s.arg(megabytes),
+            boxSaveRuns(files().shiftJis(megabytes), files().saveTarget()), iconvEncode,
             iconvRuns(u"UTF-16LE"_s, u"CP932"_s, files().utf16(megabytes)),
             RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
 }
@@ -207,6 +198,24 @@ Measurement openPeakMemory50MB()
             Runs({double(QFileInfo(path).size())}),
             RatioGoal{0.0, 4.0, u"< 4.0"_s},
             Measurement::Unit::Bytes};
+}
+
+Runs boxOpenRuns(const QString& path)
+{
+    return timedRuns(repetitions, [&] {
+        RichTextBox box;
+        box.resize(800, 600);
+        box.LoadFile(path);
+        showExposed(box);
+        return box.SelStart();
+    });
+}
+
+Runs boxSaveRuns(const QString& path, const QString& target)
+{
+    RichTextBox box;
+    box.LoadFile(path);
+    return timedRuns(repetitions, [&] { return box.SaveFile(target, 1); });
 }
 
 QString shiftJisFile(qsizetype megabytes)

@@ -13,6 +13,11 @@ Measurement save50MB();
 Measurement findLastLine50MB();
 Measurement openPeakMemory50MB();
 
+// The runs of opening the file into a text box of the benchmarks' size up to its first
+// paint, and of saving it, as read, to target.
+Runs boxOpenRuns(const QString& path);
+Runs boxSaveRuns(const QString& path, const QString& target);
+
 // The Shift_JIS test file of that many megabytes, written on the first call.
 QString shiftJisFile(qsizetype megabytes);
 

@@ -4,6 +4,7 @@
 #include "bench/DetectionBench.h"
 #include "bench/DropBench.h"
 #include "bench/EditorOpen.h"
+#include "bench/EncodingBench.h"
 #include "bench/FileBench.h"
 #include "bench/LongLineBench.h"
 #include "bench/ParallelFileBench.h"
@@ -33,6 +34,23 @@ constexpr Entry entries[] = {
     {u"file", &save50MB},
     {u"file", &findLastLine50MB},
     {u"file", &openPeakMemory50MB},
+    {u"encoding", &openEncodedAgainstShiftJis<Encoding::Utf8>},
+    {u"encoding", &openEncodedAgainstIconv<Encoding::Utf8>},
+    {u"encoding", &saveEncodedAgainstShiftJis<Encoding::Utf8>},
+    {u"encoding", &saveEncodedAgainstIconv<Encoding::Utf8>},
+    {u"encoding", &openEncodedAgainstShiftJis<Encoding::Utf16LE>},
+    {u"encoding", &openEncodedAgainstIconv<Encoding::Utf16LE>},
+    {u"encoding", &saveEncodedAgainstShiftJis<Encoding::Utf16LE>},
+    {u"encoding", &saveEncodedAgainstIconv<Encoding::Utf16LE>},
+    {u"encoding", &openEncodedAgainstShiftJis<Encoding::EucJp>},
+    {u"encoding", &openEncodedAgainstIconv<Encoding::EucJp>},
+    {u"encoding", &saveEncodedAgainstShiftJis<Encoding::EucJp>},
+    {u"encoding", &saveEncodedAgainstIconv<Encoding::EucJp>},
+    {u"encoding", &openEncodedAgainstShiftJis<Encoding::Iso2022Jp>},
+    {u"encoding", &openEncodedAgainstIconv<Encoding::Iso2022Jp>},
+    {u"encoding", &saveEncodedAgainstShiftJis<Encoding::Iso2022Jp>},
+    {u"encoding", &saveEncodedAgainstIconv<Encoding::Iso2022Jp>},
+    {u"encoding", &readDetectedAgainstTold},
     {u"cores", &openOnCores<50, 1>},
     {u"cores", &openOnCores<50, 2>},
     {u"cores", &openOnCores<50, 4>},

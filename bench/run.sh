@@ -1,8 +1,9 @@
 #!/bin/sh
 # bench/run.sh [--check] [topic]: builds the benchmark program in a Release build
 # (build-bench/ at the repository root) and prints its table. A topic runs its rows only:
-# start, file, cores, replace, send, drop, view. --check then exits with status 1, naming
-# the rows, when a row misses its goal or could not be measured (see bench/README.md).
+# start, file, encoding, cores, replace, send, drop, view. --check then exits with status
+# 1, naming the rows, when a row misses its goal or could not be measured (see
+# bench/README.md).
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"

@@ -14,6 +14,20 @@ struct Decoder {
     const uchar* step(const uchar* in, const uchar* end, bool moreFollow, LineSink& sink) const
     {
         const uchar lead = *in;
+        // Two-byte codes first, the bulk of Japanese text: a byte that leads none has a row
+        // of zeros.
+        if (end - in >= 2) {
+            const size_t cell = t.pairs.indexOf(lead, in[1]);
+            if (const char16_t character = t.pairs.cells[cell]) {
+                if (t.pairNotWritten[cell])
+                    sink.putCoded(character, quint32(lead << 8 | in[1]));
+                else
+                    sink.put(character);
+                return in + 2;
+            }
+        } else if (moreFollow && t.pairs.leadRow[lead]) {
+            return nullptr;
+        }
         if (lead == EucJpTables::threeByteLead) {
             if (end - in < 3) {
                 if (moreFollow)
@@ -24,17 +38,6 @@ struct Decoder {
                 else
                     sink.put(character);
                 return in + 3;
-            }
-        } else if (t.pairs.leadRow[lead]) {
-            if (end - in < 2) {
-                if (moreFollow)
-                    return nullptr;
-            } else if (const char16_t character = t.pairs.at(lead, in[1])) {
-                if (t.pairNotWritten[t.pairs.indexOf(lead, in[1])])
-                    sink.putCoded(character, quint32(lead << 8 | in[1]));
-                else
-                    sink.put(character);
-                return in + 2;
             }
         }
         const char16_t single = t.single[lead];

@@ -50,23 +50,34 @@ Read readSequence(const uchar* in, const uchar* end, char32_t* codePoint, int* l
     return Read::Character;
 }
 
+// Decodes ASCII but line breaks and well-formed three-byte sequences, the bulk of Japanese
+// text, without the sequence table, up to the first byte of anything else.
+const uchar* decodeCommonRun(const uchar* in, const uchar* end, LineSink& sink)
+{
+    while (in != end) {
+        if (*in < 0x80) {
+            if (*in == '\r' || *in == '\n')
+                break;
+            sink.put(*in++);
+            continue;
+        }
+        if (end - in < 3 || (in[0] & 0xF0) != 0xE0 || (in[1] & 0xC0) != 0x80 ||
+            (in[2] & 0xC0) != 0x80)
+            break;
+        const char16_t unit = char16_t((in[0] & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+        if (unit < 0x800 || QChar::isSurrogate(unit))
+            break;
+        sink.put(unit);
+        in += 3;
+    }
+    return in;
+}
+
 struct Decoder {
     const uchar* step(const uchar* in, const uchar* end, bool moreFollow, LineSink& sink) const
     {
-        if (*in < 0x80) {
-            sink.put(*in);
-            return in + 1;
-        }
-        // The common well-formed two- and three-byte sequences first, without the table.
-        if (end - in >= 3 && (in[0] & 0xF0) == 0xE0 && (in[1] & 0xC0) == 0x80 &&
-            (in[2] & 0xC0) == 0x80) {
-            const char16_t unit =
-                char16_t((in[0] & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
-            if (unit >= 0x800 && !QChar::isSurrogate(unit)) {
-                sink.put(unit);
-                return in + 3;
-            }
-        }
+        if (const uchar* run = decodeCommonRun(in, end, sink); run != in)
+            return run;
         char32_t codePoint = 0;
         int length = 0;
         switch (readSequence(in, end, &codePoint, &length)) {

@@ -8,10 +8,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// Milliseconds that a character outside the keyboard map stays bound to a key.
+constexpr int unmappedKeyDelay = 1000;
 
 constexpr std::chrono::milliseconds pollInterval{25};
 constexpr std::chrono::milliseconds stopGrace{3'000};
@@ -188,7 +192,17 @@ bool XSession::key(const QStringList& sequences, const QString& windowId)
 
 bool XSession::type(const QString& text, const QString& windowId)
 {
-    return xdotool(focusing(windowId) + QStringList{u"type"_s, text}).has_value();
+    // xdotool types a character that the keyboard map lacks by binding it to a spare key
+    // for the delay between keys: a long delay keeps the binding until a busy program has
+    // read the key, which would otherwise come to it as no character at all.
+    const bool allInKeyMap = std::all_of(
+        text.begin(), text.end(), [](QChar character) { return character.unicode() < 0x80; });
+    QStringList arguments = focusing(windowId);
+    arguments.append(u"type"_s);
+    if (!allInKeyMap)
+        arguments.append({u"--delay"_s, QString::number(unmappedKeyDelay)});
+    arguments.append(text);
+    return xdotool(arguments).has_value();
 }
 
 bool XSession::waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout)

@@ -3,6 +3,7 @@
 // caret moves it hears of.
 #include "tests/e2e/EditorCopy.h"
 #include "tests/e2e/XSession.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -284,12 +285,14 @@ void tst_e2e_accessibility::aUtf8FileComesBackAsUtf8WithItsLineFeeds()
 
     QVERIFY(session.key({u"ctrl+Home"_s}));
     QVERIFY(session.type(u"あ"_s));
-    QVERIFY(reader.readUntil([](const QJsonObject& told) {
-        return told[u"text"_s].toString().startsWith(u"あ日本語"_s);
-    }));
+    const QString typedText = u"あ"_s + shownText;
+    const std::optional<QJsonObject> typed =
+        reader.readUntil([&](const QJsonObject& told) { return told[u"text"_s] == typedText; });
+    QVERIFY2(typed && typed->value(u"text"_s) == typedText, shown(typed).constData());
     QVERIFY(session.key({u"ctrl+s"_s}));
-    QVERIFY2(XSession::waitForFileContent(path, (u"あ"_s + original).toUtf8()),
-             "the saved file is not the UTF-8 text with its line feeds");
+    QVERIFY2(
+        XSession::waitForFileContent(path, (u"あ"_s + original).toUtf8()),
+        qPrintable(u"the file holds "_s + QString::fromLatin1(FileBytes::read(path).toHex(' '))));
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_accessibility)

@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -32,6 +33,8 @@ class tst_FileFormat : public ProgramTestCase {
 private slots:
     void openShowsTheFormatAndSaveKeepsIt_data();
     void openShowsTheFormatAndSaveKeepsIt();
+    void anOddFileComesBackUntouched_data();
+    void anOddFileComesBackUntouched();
     void aNewDocumentIsShiftJisWithCrLf();
     void convertingTheBreaksMakesEveryOneOfAKind();
     void aChosenEncodingIsWhatSaveWrites();
@@ -108,6 +111,44 @@ void tst_FileFormat::openShowsTheFormatAndSaveKeepsIt()
     QVERIFY(desktop().messageBoxes.isEmpty());
     const qsizetype mark = bytes.startsWith("\xef\xbb\xbf") ? 3 : 0;
     QCOMPARE(FileBytes::read(file), bytes.left(mark) + typedAtStart + bytes.mid(mark));
+}
+
+void tst_FileFormat::anOddFileComesBackUntouched_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+
+    QRandomGenerator random(7);
+    QByteArray randomBytes(4096, Qt::Uninitialized);
+    for (char& byte : randomBytes)
+        byte = char(random.bounded(256));
+    QByteArray everyByte;
+    for (int round = 0; round < 4; ++round) {
+        for (int byte = 0; byte < 256; ++byte)
+            everyByte += char(byte);
+    }
+
+    QTest::newRow("random bytes") << randomBytes;
+    QTest::newRow("every byte value, as in a binary") << "\177ELF\2\1\0\0"_ba + everyByte;
+    QTest::newRow("no bytes") << QByteArray();
+    QTest::newRow("only UTF-8's byte order mark") << "\xEF\xBB\xBF"_ba;
+    QTest::newRow("only UTF-16's byte order mark") << "\xFF\xFE"_ba;
+    QTest::newRow("UTF-16 of odd length") << "\xFF\xFE"
+                                             "a\0\n\0b"_ba;
+    QTest::newRow("ISO-2022-JP, a broken escape") << "\x1B$BF|\x1B(Zabc\x1B(B\n"_ba;
+    QTest::newRow("UTF-8 with NUL bytes") << "\xe6\x97\xa5\0\xe6\x9c\xac\0\n"_ba;
+}
+
+// Whatever the bytes tell, the file opens, and a save without an edit writes them back.
+void tst_FileFormat::anOddFileComesBackUntouched()
+{
+    QFETCH(QByteArray, bytes);
+    const QString file = open(bytes);
+    QVERIFY(desktop().messageBoxes.isEmpty());
+    QVERIFY(!panel().isEmpty());
+
+    frame()->mnuFileSave->trigger();
+    QVERIFY(desktop().messageBoxes.isEmpty());
+    QCOMPARE(FileBytes::read(file).toHex(' '), bytes.toHex(' '));
 }
 
 void tst_FileFormat::aNewDocumentIsShiftJisWithCrLf()
