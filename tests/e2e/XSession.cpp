@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -50,13 +49,19 @@ XSession::~XSession()
         stop(*m_server);
 }
 
-bool XSession::requireTools(const QStringList& alsoNeeded, std::source_location where)
+QStringList XSession::missingTools(const QStringList& alsoNeeded)
 {
     QStringList missing;
     for (const QString& tool : QStringList{serverProgram, xdotoolProgram} + alsoNeeded) {
         if (QStandardPaths::findExecutable(tool).isEmpty())
             missing << tool;
     }
+    return missing;
+}
+
+bool XSession::requireTools(const QStringList& alsoNeeded, std::source_location where)
+{
+    const QStringList missing = missingTools(alsoNeeded);
     if (missing.isEmpty())
         return true;
     const QString message = u"the real-window tests need %1 installed"_s.arg(missing.join(u", "_s));
@@ -70,6 +75,10 @@ bool XSession::requireTools(const QStringList& alsoNeeded, std::source_location 
 
 bool XSession::start()
 {
+    if (!m_folder.isValid()) {
+        m_lastError = u"no folder for the session: %1"_s.arg(m_folder.errorString());
+        return false;
+    }
     m_server = std::make_unique<QProcess>();
     // -displayfd 1: Xvfb takes the first free display number and writes it to its
     // standard output once it accepts clients. -noreset keeps it up between clients.
@@ -85,8 +94,7 @@ bool XSession::start()
 bool XSession::startWindowManager()
 {
     // openbox runs its start-up command once it manages the display.
-    m_scratch = std::make_unique<QTemporaryDir>();
-    const QString ready = m_scratch->filePath(u"openbox-ready"_s);
+    const QString ready = filePath(u"openbox-ready"_s);
     run(u"openbox"_s, {u"--startup"_s, u"touch "_s + ready});
     const bool managing = waitFor([&ready] { return QFile::exists(ready); });
     if (!managing)

@@ -13,9 +13,10 @@
 #include <vector>
 
 // A private X server (Xvfb) for the real-window tests, with the programs run under it and
-// xdotool to drive them. Every wait polls with a time limit, so a slow machine only makes
-// a test slower, never wrong. The destructor stops every process the session started, by
-// its id, whether the test passed or not.
+// xdotool to drive them, and a folder of the session's own for the test's files. Every
+// wait polls with a time limit, so a slow machine only makes a test slower, never wrong.
+// The destructor stops every process the session started, by its id, whether the test
+// passed or not, and then removes the folder.
 class XSession {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{20'000};
@@ -25,10 +26,12 @@ public:
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
 
-    // Whether the tools the session needs and those a test needs as well (programs on the
-    // PATH, or absolute paths) are all installed. Where some are not, the current test
-    // skips, naming them, or under CI=true fails, naming them, so that a green CI run means
-    // the real-window tests ran. A caller with more to do returns when it answers false.
+    // The tools the session needs, and those a test needs as well (programs on the PATH, or
+    // absolute paths), that are not installed; empty when all are there.
+    static QStringList missingTools(const QStringList& alsoNeeded = {});
+    // Whether those tools are all installed. Where some are not, the current test skips,
+    // naming them, or under CI=true fails, naming them, so that a green CI run means the
+    // real-window tests ran. A caller with more to do returns when it answers false.
     static bool requireTools(const QStringList& alsoNeeded = {},
                              std::source_location where = std::source_location::current());
 
@@ -40,6 +43,9 @@ public:
     // that only show under a window manager. On failure, lastError() says why.
     bool startWindowManager();
     QString lastError() const { return m_lastError; }
+    // The session's folder, where the test keeps its files; empty when none could be made.
+    QString folder() const { return m_folder.path(); }
+    QString filePath(const QString& name) const { return m_folder.filePath(name); }
 
     // Starts a program on this display, its output forwarded to the test's. The session
     // owns the process.
@@ -73,13 +79,16 @@ public:
     static bool waitForExit(const QProcess& process,
                             std::chrono::milliseconds timeout = defaultTimeout);
 
+protected:
+    void setLastError(const QString& error) { m_lastError = error; }
+
 private:
     QProcessEnvironment displayEnvironment() const;
     QStringList focusing(const QString& windowId) const;
     bool readDisplayNumber();
 
+    QTemporaryDir m_folder;
     std::unique_ptr<QProcess> m_server;
-    std::unique_ptr<QTemporaryDir> m_scratch;
     std::vector<std::unique_ptr<QProcess>> m_programs;
     QString m_display;
     QString m_lastError;

@@ -1,17 +1,15 @@
 // The built editor in a real window, as a screen reader sees it over AT-SPI: the document is
 // an editable text whose characters, caret and lines the reader reads, and whose edits and
 // caret moves it hears of.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <functional>
@@ -29,7 +27,6 @@ const QString accessibilityBusProgram = u"/usr/libexec/at-spi-bus-launcher"_s;
 // first on the PATH, as of a virtual environment, may lack it.
 const QString pythonProgram = u"/usr/bin/python3"_s;
 const QString readerScript = QStringLiteral(KELVORA_SCREEN_READER_SCRIPT);
-const QString mainWindowName = u"^Kelvora ver"_s;
 
 const QString textInserted = u"object:text-changed:insert"_s;
 const QString caretMoved = u"object:text-caret-moved"_s;
@@ -53,18 +50,18 @@ bool busAnswers(const QString& address)
     return call.exitStatus() == QProcess::NormalExit && call.exitCode() == 0;
 }
 
-// Starts a private session bus in the folder, on which the accessibility bus and its
-// registry start once a program asks for them, and makes it the bus of every program the
-// session starts from then on, with the editor's accessibility turned on; the session stops
-// the bus with its other programs. Whether the bus answers.
-bool startAccessibleSessionBus(XSession& session, const QString& folder)
+// Starts a private session bus in the session's folder, on which the accessibility bus and
+// its registry start once a program asks for them, and makes it the bus of every program
+// the session starts from then on, with the editor's accessibility turned on; the session
+// stops the bus with its other programs. Whether the bus answers.
+bool startAccessibleSessionBus(XSession& session)
 {
-    const QString address = u"unix:path="_s + QDir(folder).filePath(u"bus"_s);
+    const QString address = u"unix:path="_s + session.filePath(u"bus"_s);
     // The session hands its programs the test's own environment. The accessibility bus
     // keeps its socket under the runtime folder, here the test's own; an address of
     // another accessibility bus would win over the session bus.
     qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(session.folder()));
     qunsetenv("AT_SPI_BUS_ADDRESS");
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
     qputenv("QT_ACCESSIBILITY", "1");
@@ -201,17 +198,11 @@ void tst_e2e_accessibility::initTestCase()
 
 void tst_e2e_accessibility::aScreenReaderReadsTheDocumentAndHearsItsEdits()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-
-    XSession session;
+    EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    QVERIFY2(startAccessibleSessionBus(session, folder.path()), "the session bus did not answer");
-    session.run(executable, {}, folder.path());
-    const QString mainWindow = session.waitForWindow(mainWindowName);
-    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+    QVERIFY2(startAccessibleSessionBus(session), "the session bus did not answer");
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
 
     // The document of a fresh start holds the keyboard. Offsets count a line break as the
     // two characters CR LF, as the view's positions do.
@@ -260,22 +251,13 @@ void tst_e2e_accessibility::aScreenReaderReadsTheDocumentAndHearsItsEdits()
 // its Japanese text, and a Japanese character typed and saved leaves it UTF-8 with LF.
 void tst_e2e_accessibility::aUtf8FileComesBackAsUtf8WithItsLineFeeds()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-    const QString path = QDir(folder.path()).filePath(u"日本語.txt"_s);
-    const QString original = u"日本語のテキスト\n二行目\n"_s;
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(original.toUtf8());
-    file.close();
-
-    XSession session;
+    EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    QVERIFY2(startAccessibleSessionBus(session, folder.path()), "the session bus did not answer");
-    session.run(executable, {path}, folder.path());
-    QVERIFY2(!session.waitForWindow(mainWindowName).isEmpty(), "the main window did not appear");
+    const QString path = session.filePath(u"日本語.txt"_s);
+    const QString original = u"日本語のテキスト\n二行目\n"_s;
+    QVERIFY(FileBytes::write(path, original.toUtf8()));
+    QVERIFY2(startAccessibleSessionBus(session), "the session bus did not answer");
+    QVERIFY2(!session.startEditor({path}).isEmpty(), qPrintable(session.lastError()));
 
     ScreenReader reader(session, u"kelvora"_s);
     const QString shownText = u"日本語のテキスト\r\n二行目\r\n"_s;

@@ -1,11 +1,10 @@
 // The built editor in a real window: what it copied to the clipboard stays there after
 // File > Quit, handed to the desktop's clipboard manager as the editor ends.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,21 +24,16 @@ void tst_e2e_clipboard::initTestCase()
 
 void tst_e2e_clipboard::copiedTextOutlivesQuit()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-
-    XSession session;
+    EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QString managerReady = folder.filePath(u"clipboard-manager-ready"_s);
+    const QString managerReady = session.filePath(u"clipboard-manager-ready"_s);
     session.run(QStringLiteral(KELVORA_CLIPBOARD_MANAGER), {managerReady});
     QVERIFY2(XSession::waitFor([&managerReady] { return QFile::exists(managerReady); }),
              "the clipboard manager did not take the CLIPBOARD_MANAGER selection");
 
-    const QProcess* editor = session.run(executable, {}, folder.path());
-    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
-    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
+    const QProcess* editor = session.editor();
 
     // The document of a fresh start holds the keyboard.
     const QString copied = u"kept after quit"_s;

@@ -1,13 +1,11 @@
 // The built editor started from a command line, as a file manager's "Open with" starts
 // it: each file in its own document window, in the order given; --version answers on a
 // console without a display.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -30,32 +28,23 @@ private slots:
     void initTestCase();
     void twoFilesOpenInTwoDocumentWindows();
     void versionNeedsNoDisplay();
-
-private:
-    QTemporaryDir m_folder;
-    QString m_executable;
 };
 
 void tst_e2e_commandline::initTestCase()
 {
-    if (!XSession::requireTools())
-        return;
-    QVERIFY(m_folder.isValid());
-    m_executable = copyEditorInto(m_folder.path());
-    QVERIFY(!m_executable.isEmpty());
+    XSession::requireTools();
 }
 
 void tst_e2e_commandline::twoFilesOpenInTwoDocumentWindows()
 {
-    const QString first = m_folder.filePath(u"first.txt"_s);
-    const QString second = m_folder.filePath(u"second file.txt"_s);
+    EditorSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QString first = session.filePath(u"first.txt"_s);
+    const QString second = session.filePath(u"second file.txt"_s);
     QVERIFY(FileBytes::write(first, "one"_ba));
     QVERIFY(FileBytes::write(second, "two"_ba));
-
-    XSession session;
-    QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QProcess* editor =
-        session.run(m_executable, {first, QUrl::fromLocalFile(second).toString()}, m_folder.path());
+    QVERIFY2(!session.startEditor({first, QUrl::fromLocalFile(second).toString()}).isEmpty(),
+             qPrintable(session.lastError()));
 
     // The last file given is the active document; the one before it comes next in the
     // frame's order of documents.
@@ -67,17 +56,18 @@ void tst_e2e_commandline::twoFilesOpenInTwoDocumentWindows()
 
     QVERIFY(session.key({u"alt+f"_s}, frame));
     QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*editor));
+    QVERIFY(XSession::waitForExit(*session.editor()));
 }
 
 void tst_e2e_commandline::versionNeedsNoDisplay()
 {
+    const EditorSession copy; // its server is not started
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& variable : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
         environment.remove(variable);
     editor.setProcessEnvironment(environment);
-    editor.start(m_executable, {u"--version"_s});
+    editor.start(copy.executable(), {u"--version"_s});
     QVERIFY(XSession::waitForExit(editor));
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor.exitCode(), 0);

@@ -1,11 +1,9 @@
 // The built editor in a real window: a Shift_JIS file opened through the Open dialog,
 // edited from the keyboard and saved, compared byte for byte on disk.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -32,18 +30,13 @@ void tst_e2e_files::initTestCase()
 
 void tst_e2e_files::openEditAndSaveKeepEveryByte()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-    const QString document = folder.filePath(u"notes.txt"_s);
+    EditorSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QString document = session.filePath(u"notes.txt"_s);
     QVERIFY(FileBytes::write(document, original));
 
-    XSession session;
-    QVERIFY2(session.start(), qPrintable(session.lastError()));
-    session.run(executable, {}, folder.path());
-    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
-    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
 
     QVERIFY(session.key({u"ctrl+o"_s}, mainWindow));
     const QString openDialog = session.waitForWindow(u"^開く$"_s);

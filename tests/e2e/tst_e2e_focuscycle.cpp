@@ -1,10 +1,9 @@
 // The built editor under a window manager: a click on the status bar's count of windows
 // activates the next document, and the keys typed after it reach that document.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,17 +45,10 @@ void tst_e2e_focuscycle::clickOnTheCountTakesTheKeysToTheNextDocument()
 {
     QFETCH(int, clicks);
     QFETCH(QString, receiver);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-
-    XSession session;
-    QVERIFY2(session.start(), qPrintable(session.lastError()));
-    QVERIFY2(session.startWindowManager(), qPrintable(session.lastError()));
-    session.run(executable, {}, folder.path());
-    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
-    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+    EditorSession session;
+    QVERIFY2(session.start() && session.startWindowManager(), qPrintable(session.lastError()));
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
 
     // Each document is marked with its own text; File > New leaves the new one active.
     QVERIFY(session.type(u"one"_s, mainWindow));

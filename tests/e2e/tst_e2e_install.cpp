@@ -1,6 +1,7 @@
 // Installing the editor as a desktop application into a prefix, and starting the
 // installed program in a real window: it keeps its settings in the user's configuration
 // folder, not beside the installed executable.
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
@@ -51,18 +52,17 @@ void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsPerUser()
     QTemporaryDir configHome;
     QVERIFY(configHome.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()));
-    XSession session;
+    EditorSession session(executable);
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QProcess* editor = session.run(executable, {}, prefix.path());
-    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
-    QVERIFY2(!mainWindow.isEmpty(), "the installed program showed no main window");
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
     const QString settings = configHome.filePath(u"kelvora/kelvora.ini"_s);
     QVERIFY(XSession::waitForFileContent(settings, ";Kelvora initFile (beta)\r\n"_ba));
     QVERIFY(!QFile::exists(root.filePath(u"bin/kelvora.ini"_s)));
 
     QVERIFY(session.key({u"alt+f"_s}, mainWindow));
     QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*editor));
+    QVERIFY(XSession::waitForExit(*session.editor()));
     QVERIFY(FileBytes::read(settings).contains("[General]\r\nWindowLeft="));
 }
 

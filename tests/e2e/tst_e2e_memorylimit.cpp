@@ -1,13 +1,11 @@
 // The built editor under a limit on its address space, as prlimit --as sets one: a file
 // whose open fits opens on any number of threads, and one that does not fit ends in the
 // message, the editor and its window living on.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -58,11 +56,10 @@ private slots:
     void aFileThatDoesNotFitEndsInTheMessage();
 
 private:
-    // Starts the editor on the file under the limit, in a session of its own.
-    QProcess* runLimited(XSession& session, const QString& path);
+    // Starts the editor on a file of its session's folder, under the limit, and waits for
+    // its main window; the window's id.
+    QString startLimited(EditorSession& session, const QString& path) const;
 
-    QTemporaryDir m_folder;
-    QString m_executable;
     qint64 m_limit = 0;
 };
 
@@ -73,50 +70,46 @@ void tst_e2e_memorylimit::initTestCase()
 #endif
     if (!XSession::requireTools({prlimitProgram}))
         return;
-    QVERIFY(m_folder.isValid());
-    m_executable = copyEditorInto(m_folder.path());
-    QVERIFY(!m_executable.isEmpty());
     qputenv("KELVORA_THREADS", threads);
 
     // What the editor takes on this machine, without a limit, to show a file of one word.
-    const QString word = m_folder.filePath(u"word.txt"_s);
-    QVERIFY(FileBytes::write(word, "word"_ba));
-    XSession session;
+    EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QProcess* editor = session.run(m_executable, {word}, m_folder.path());
+    const QString word = session.filePath(u"word.txt"_s);
+    QVERIFY(FileBytes::write(word, "word"_ba));
+    QVERIFY2(!session.startEditor({word}).isEmpty(), qPrintable(session.lastError()));
     QVERIFY2(!session.waitForWindow(documentInFrame(word)).isEmpty(),
              "the editor did not show the file of one word");
-    const qint64 started = peakAddressSpace(editor->processId());
+    const qint64 started = peakAddressSpace(session.editor()->processId());
     QVERIFY2(started > 0, "the system does not tell the editor's address space");
     m_limit = started + room;
 }
 
-QProcess* tst_e2e_memorylimit::runLimited(XSession& session, const QString& path)
+QString tst_e2e_memorylimit::startLimited(EditorSession& session, const QString& path) const
 {
-    return session.run(prlimitProgram, {u"--as=%1"_s.arg(m_limit), m_executable, path},
-                       m_folder.path());
+    return session.startEditor({path}, {prlimitProgram, u"--as=%1"_s.arg(m_limit)});
 }
 
 void tst_e2e_memorylimit::aFileThatFitsOpensOnEveryThread()
 {
-    const QString path = m_folder.filePath(u"fits.txt"_s);
-    QVERIFY(FileBytes::write(path, asciiLines(16 * mebibyte)));
-    XSession session;
+    EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QProcess* editor = runLimited(session, path);
+    const QString path = session.filePath(u"fits.txt"_s);
+    QVERIFY(FileBytes::write(path, asciiLines(16 * mebibyte)));
+    QVERIFY2(!startLimited(session, path).isEmpty(), qPrintable(session.lastError()));
     QVERIFY2(!session.waitForWindow(documentInFrame(path)).isEmpty(),
              qPrintable(u"the 16 MiB file did not open on %1 threads within %2 MiB"_s.arg(
                  QString::fromLatin1(threads), QString::number(m_limit / mebibyte))));
-    QCOMPARE(editor->state(), QProcess::Running);
+    QCOMPARE(session.editor()->state(), QProcess::Running);
 }
 
 void tst_e2e_memorylimit::aFileThatDoesNotFitEndsInTheMessage()
 {
-    const QString path = m_folder.filePath(u"too large.txt"_s);
-    QVERIFY(FileBytes::write(path, asciiLines(96 * mebibyte)));
-    XSession session;
+    EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QProcess* editor = runLimited(session, path);
+    const QString path = session.filePath(u"too large.txt"_s);
+    QVERIFY(FileBytes::write(path, asciiLines(96 * mebibyte)));
+    QVERIFY2(!startLimited(session, path).isEmpty(), qPrintable(session.lastError()));
     const QString message = session.waitForWindow(u"^KelvoraII$"_s);
     QVERIFY2(!message.isEmpty(), "no message told that the file did not fit");
     QVERIFY(session.key({u"Return"_s}, message));
@@ -124,7 +117,7 @@ void tst_e2e_memorylimit::aFileThatDoesNotFitEndsInTheMessage()
     // The document the open made keeps its caption of no file, and takes keys.
     const QString frame = session.waitForWindow(documentInFrame(u"Document 2"_s));
     QVERIFY2(!frame.isEmpty(), "the frame did not show the document the open made");
-    const QString saved = m_folder.filePath(u"saved.txt"_s);
+    const QString saved = session.filePath(u"saved.txt"_s);
     QVERIFY(session.type(u"kept"_s, frame));
     QVERIFY(session.key({u"ctrl+s"_s}));
     const QString saveDialog = session.waitForWindow(u"^名前を付けて保存$"_s);
@@ -132,7 +125,7 @@ void tst_e2e_memorylimit::aFileThatDoesNotFitEndsInTheMessage()
     QVERIFY(session.type(saved, saveDialog));
     QVERIFY(session.key({u"Return"_s}, saveDialog));
     QVERIFY2(XSession::waitForFileContent(saved, "kept"_ba), "the typed text was not saved");
-    QCOMPARE(editor->state(), QProcess::Running);
+    QCOMPARE(session.editor()->state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_memorylimit)

@@ -1,6 +1,7 @@
 // The Debian package as a user's machine receives it: built with CPack, unpacked into a
 // scratch root, checked by Debian's own validators, and the program in it started in a
 // real window, where it opens the file it is given and keeps its settings per user.
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
@@ -147,9 +148,9 @@ void tst_e2e_package::installedProgramOpensItsFileAndKeepsSettingsPerUser()
     const QString document = m_work.filePath(u"notes.txt"_s);
     QVERIFY(FileBytes::write(document, "\x93\xfa\x96\x7b"_ba));
 
-    XSession session;
+    EditorSession session(installed(u"bin/kelvora"_s));
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QProcess* editor = session.run(installed(u"bin/kelvora"_s), {document}, m_work.path());
+    QVERIFY2(!session.startEditor({document}).isEmpty(), qPrintable(session.lastError()));
     const QString frame = session.waitForWindow(
         u"^Kelvora ver.* - \\[%1\\]$"_s.arg(QRegularExpression::escape(document)));
     QVERIFY2(!frame.isEmpty(), "the installed program did not open the file it was given");
@@ -158,7 +159,7 @@ void tst_e2e_package::installedProgramOpensItsFileAndKeepsSettingsPerUser()
 
     QVERIFY(session.key({u"alt+f"_s}, frame));
     QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*editor));
+    QVERIFY(XSession::waitForExit(*session.editor()));
     QVERIFY(FileBytes::read(settings).contains("[General]\r\nWindowLeft="));
     QVERIFY(!QFile::exists(installed(u"bin/kelvora.ini"_s)));
 }

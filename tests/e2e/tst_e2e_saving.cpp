@@ -1,12 +1,11 @@
 // The built editor in a real window saving over files that are more than their text: a
 // file with a second hard link, its mode and (as root) another user's owner and group must
 // stay as they were; a save that fails names its reason and the editor lives on.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,12 +27,10 @@ void tst_e2e_saving::initTestCase()
 
 void tst_e2e_saving::saveKeepsLinksModeAndOwner()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-    const QString document = folder.filePath(u"shared.txt"_s);
-    const QString otherName = folder.filePath(u"other name.txt"_s);
+    EditorSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QString document = session.filePath(u"shared.txt"_s);
+    const QString otherName = session.filePath(u"other name.txt"_s);
     QVERIFY(FileBytes::write(document, "old"_ba));
     const QByteArray native = QFile::encodeName(document);
     QCOMPARE(link(native.constData(), QFile::encodeName(otherName).constData()), 0);
@@ -42,11 +39,8 @@ void tst_e2e_saving::saveKeepsLinksModeAndOwner()
     if (root)
         QCOMPARE(chown(native.constData(), 12345, 23456), 0);
 
-    XSession session;
-    QVERIFY2(session.start(), qPrintable(session.lastError()));
-    session.run(executable, {}, folder.path());
-    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
-    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
     QVERIFY(session.key({u"ctrl+o"_s}, mainWindow));
     const QString openDialog = session.waitForWindow(u"^開く$"_s);
     QVERIFY2(!openDialog.isEmpty(), "the Open dialog did not appear");

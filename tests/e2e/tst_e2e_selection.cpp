@@ -1,10 +1,9 @@
 // The built editor in a real window: selecting text makes it the X11 primary selection, and
 // the middle button pastes it, as other programs on the desktop see and do it.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -24,16 +23,11 @@ void tst_e2e_selection::initTestCase()
 
 void tst_e2e_selection::selectingSetsThePrimarySelectionAndTheMiddleButtonPastesIt()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-
-    XSession session;
+    EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    session.run(executable, {}, folder.path());
-    const QString mainWindow = session.waitForWindow(u"^Kelvora ver"_s);
-    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
 
     // The document of a fresh start holds the keyboard; the selection reads with LF breaks.
     QVERIFY(session.type(u"one"_s, mainWindow));

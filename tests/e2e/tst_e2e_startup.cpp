@@ -1,12 +1,10 @@
 // The built editor in a real window: its first start and its quitting from the keyboard,
 // seen through the settings file beside its executable.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTest>
 #include <optional>
 #include <utility>
@@ -59,18 +57,14 @@ void tst_e2e_startup::initTestCase()
 
 void tst_e2e_startup::firstStartWritesHeaderAndQuitWritesWindowSettings()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-    const QString settings = executable + u".ini"_s;
-
-    XSession session;
+    EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QProcess* editor = session.run(executable, {}, folder.path());
-
-    const QString mainWindow = session.waitForWindow(mainWindowName);
-    QVERIFY2(!mainWindow.isEmpty(), "the main window did not appear");
+    const QString settings = session.executable() + u".ini"_s;
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
+    QVERIFY2(!session.waitForWindow(mainWindowName).isEmpty(),
+             "the main window's caption does not name the version");
+    const QProcess* editor = session.editor();
     QVERIFY2(XSession::waitForFileContent(settings, header),
              FileBytes::read(settings).toPercentEncoding().constData());
 

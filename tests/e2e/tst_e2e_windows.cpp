@@ -1,6 +1,6 @@
 // The built editor under a window manager: stored geometry comes back as stored at small
 // sizes, and the file dialog leaves nothing in the user's configuration.
-#include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
@@ -11,8 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QString mainWindowName = u"^Kelvora ver\\.2\\.1\\.1"_s;
 
 QByteArray geometry(int left, int top, int width, int height)
 {
@@ -35,11 +33,10 @@ private slots:
     void fileDialogKeepsNothingOnDisk();
 
 private:
-    // Starts the editor from a fresh folder under openbox; the main window's id.
-    QString startEditor(XSession& session, const QTemporaryDir& folder, const QByteArray& settings);
+    // Starts the editor under openbox, with the settings file given unless it is null;
+    // the main window's id.
+    static QString startEditor(EditorSession& session, const QByteArray& settings);
     static bool quit(XSession& session, const QString& mainWindow);
-
-    const QProcess* m_editor = nullptr;
 };
 
 void tst_e2e_windows::initTestCase()
@@ -47,16 +44,13 @@ void tst_e2e_windows::initTestCase()
     XSession::requireTools({u"openbox"_s});
 }
 
-QString tst_e2e_windows::startEditor(XSession& session, const QTemporaryDir& folder,
-                                     const QByteArray& settings)
+QString tst_e2e_windows::startEditor(EditorSession& session, const QByteArray& settings)
 {
-    const QString executable = copyEditorInto(folder.path());
-    if (executable.isEmpty() || !session.start() || !session.startWindowManager())
+    if (!session.start() || !session.startWindowManager())
         return {};
     if (!settings.isNull())
-        FileBytes::write(executable + u".ini"_s, settings);
-    m_editor = session.run(executable, {}, folder.path());
-    return session.waitForWindow(mainWindowName);
+        FileBytes::write(session.executable() + u".ini"_s, settings);
+    return session.startEditor();
 }
 
 bool tst_e2e_windows::quit(XSession& session, const QString& mainWindow)
@@ -75,25 +69,23 @@ void tst_e2e_windows::storedGeometryComesBackAsStored_data()
 void tst_e2e_windows::storedGeometryComesBackAsStored()
 {
     QFETCH(QByteArray, stored);
-    QTemporaryDir folder;
-    XSession session;
-    const QString mainWindow = startEditor(session, folder, stored);
+    EditorSession session;
+    const QString mainWindow = startEditor(session, stored);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
-    const QString settings = folder.filePath(u"kelvora.ini"_s);
     QVERIFY(quit(session, mainWindow));
-    QVERIFY2(XSession::waitForExit(*m_editor), "the editor did not quit");
+    QVERIFY2(XSession::waitForExit(*session.editor()), "the editor did not quit");
+    const QString settings = session.executable() + u".ini"_s;
     QCOMPARE(FileBytes::read(settings), stored);
 }
 
 void tst_e2e_windows::fileDialogKeepsNothingOnDisk()
 {
-    QTemporaryDir folder;
+    EditorSession session;
     QTemporaryDir configuration;
-    const QString document = folder.filePath(u"notes.txt"_s);
+    const QString document = session.filePath(u"notes.txt"_s);
     QVERIFY(FileBytes::write(document, "abc"_ba));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
-    XSession session;
-    const QString mainWindow = startEditor(session, folder, QByteArray());
+    const QString mainWindow = startEditor(session, QByteArray());
     qunsetenv("XDG_CONFIG_HOME");
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
 
@@ -110,7 +102,7 @@ void tst_e2e_windows::fileDialogKeepsNothingOnDisk()
                  FileBytes::read(document).constData());
     }
     QVERIFY(quit(session, mainWindow));
-    QVERIFY2(XSession::waitForExit(*m_editor), "the editor did not quit");
+    QVERIFY2(XSession::waitForExit(*session.editor()), "the editor did not quit");
     QCOMPARE(QDir(configuration.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
 }
