@@ -73,6 +73,13 @@ frmMain::frmMain()
     Form_Load();
 }
 
+frmMain::~frmMain()
+{
+    // The document area goes after the frame's own part, with the widgets, and activates its
+    // windows once more as they close: the frame hears of it no longer.
+    m_documents->disconnect(this);
+}
+
 void frmMain::createBufferPane()
 {
     PicLog = new BufferPane(centralWidget());
