@@ -27,8 +27,10 @@ RichTextBox* documentOf(frmMain* frame)
     return frame->ActiveForm()->rtfText;
 }
 
+// The search dialog opened over the document, as Ctrl+F opens it, and a button pressed.
 void replaceInDocument(frmMain* frame, QPushButton* frmReplace::*button)
 {
+    frame->mnuEditSrchRep->trigger();
     frmReplace* dialog = frmReplace::instance();
     dialog->TextBox = documentOf(frame);
     dialog->cmbRep[0]->setEditText(u"line 9"_s);
