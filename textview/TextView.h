@@ -41,9 +41,7 @@ public:
     void setThreads(TextThreads threads) { m_buffer.setThreads(std::move(threads)); }
     // Runs a command that may not get the memory it needs, as the view's own commands (keys,
     // the clipboard, undo) all are: when it throws std::bad_alloc, the view emits
-    // outOfMemory. The view's edits allocate before they change anything, so such a command
-    // leaves the text, the clipboard and the undo history as they were. Whether it ran
-    // through.
+    // outOfMemory. Whether it ran through.
     bool attempt(const std::function<void()>& command);
     // Changes the text's attribute, or every mark's value, outside the undo history.
     void setTextAttribute(quint32 attribute) { m_buffer.setAttribute(attribute); }
@@ -85,7 +83,10 @@ signals:
     void contentsChange(qsizetype position, qsizetype removed, qsizetype added);
     // The caret or the anchor moved.
     void selectionChanged();
-    // A command did not get the memory it needed and changed nothing.
+    // A command did not get the memory it needed. The view's edits allocate before they
+    // change anything, so the text, the clipboard and the undo history are as they were;
+    // only when the memory ran out as the view followed a change already made does that
+    // change stand, whole.
     void outOfMemory();
 
 protected:
