@@ -6,7 +6,7 @@
 source "$(dirname "$0")/scripts/setup.sh"
 kelvora_install_missing_packages "${kelvora_fuzzer_packages[@]}"
 "$kelvora_root/scripts/check-format.sh"
-kelvora_build "$kelvora_root/build" -DKELVORA_WARNINGS_AS_ERRORS=ON
+kelvora_build "$kelvora_root/build" -DKELVORA_WARNINGS_AS_ERRORS=ON -DKELVORA_ASSERTIONS=ON
 ctest --test-dir "$kelvora_root/build" --output-on-failure -j "$(nproc)"
 
 # A sanitizer report aborts the program, so that a report in the editor that a

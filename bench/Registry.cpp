@@ -1,6 +1,7 @@
 #include "bench/Registry.h"
 
 #include "bench/ChildProcess.h"
+#include "bench/CopyBench.h"
 #include "bench/DetectionBench.h"
 #include "bench/DropBench.h"
 #include "bench/EditorOpen.h"
@@ -83,13 +84,17 @@ constexpr Entry entries[] = {
     {u"view", &selectAllAndCopyLongLine},
     {u"view", &pageDownsIn50MB},
     {u"view", &jumpToEndIn50MB},
+    {u"copy", &copyAllOf50MB},
+    {u"copy", &cutAllOf50MB},
+    {u"copy", &copyAllOf500MB},
+    {u"copy", &cutAllOf500MB},
 };
 
 constexpr ChildRole roles[] = {
     {"start-editor", &startEditor},    {"start-bare-window", &startBareWindow},
     {"open", &openFileInBox},          {"open-in-editor", &openInEditor},
     {"view-steps", &takeViewSteps},    {"replace-all-dialog", &replaceAllFromDialogInChild},
-    {"drop-files", &dropFilesInChild},
+    {"drop-files", &dropFilesInChild}, {"copy-steps", &takeCopySteps},
 };
 
 } // namespace

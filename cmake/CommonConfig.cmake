@@ -12,9 +12,15 @@ target_compile_definitions(kelvora_common INTERFACE
     QT_USE_QSTRINGBUILDER
     QT_NO_URL_CAST_FROM_STRING
     QT_NO_NARROWING_CONVERSIONS_IN_CONNECT
-    QT_DISABLE_DEPRECATED_BEFORE=0x060400
-    $<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>
-    $<$<CONFIG:Debug>:QT_FORCE_ASSERTS>)
+    QT_DISABLE_DEPRECATED_BEFORE=0x060400)
+# The checks of the C++ library (bounds of containers, preconditions) and Qt's Q_ASSERT, which
+# Qt leaves out of every build type but Debug (it defines QT_NO_DEBUG for the others): on in
+# Debug, and in any build type with KELVORA_ASSERTIONS or KELVORA_SANITIZE, so that the test
+# suite and the fuzzers run them.
+set(kelvora_asserts $<OR:$<CONFIG:Debug>,$<BOOL:${KELVORA_ASSERTIONS}>,$<BOOL:${KELVORA_SANITIZE}>>)
+target_compile_definitions(kelvora_common INTERFACE
+    $<${kelvora_asserts}:_GLIBCXX_ASSERTIONS>
+    $<${kelvora_asserts}:QT_FORCE_ASSERTS>)
 target_include_directories(kelvora_common INTERFACE ${PROJECT_SOURCE_DIR})
 if(KELVORA_WARNINGS_AS_ERRORS)
     target_compile_options(kelvora_common INTERFACE -Werror)

@@ -1,8 +1,10 @@
 // TextBuffer against a plain QString and the list of its past texts. The input bytes pick a
 // block size small enough that a few characters span many blocks, then spell edits, undos
 // and redos over a, b, CR and LF: pairs form and break at every edge of an edit and of a
-// block. After each step the text, every character, every line start and the line of every
-// position must agree with the model.
+// block. Some steps find the memory running out after a few requests: such a step fails and
+// changes nothing, or it needed no more than it got. After each step the buffer holds its
+// invariants, and the text, every character, every line start and the line of every
+// position agree with the model.
 #include "fuzz/Failure.h"
 #include "textview/TextBuffer.h"
 
@@ -10,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <new>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,6 +44,9 @@ QString textFrom(Bytes& bytes)
 
 void check(const TextBuffer& buffer, const QString& model, const QString& step)
 {
+    const QString failure = buffer.invariantFailure();
+    if (!failure.isEmpty())
+        fail(u"after %1 in %2: %3"_s.arg(step, visible(model), failure));
     if (buffer.text() != model)
         fail(u"after %1 the text is %2, expected %3"_s.arg(step, visible(buffer.text()),
                                                            visible(model)));
@@ -76,29 +83,41 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     buffer.load(texts.front());
     while (!bytes.atEnd()) {
         const uint8_t operation = bytes.next() % 8;
+        const uint8_t memory = bytes.next();
         const QString model = texts[done]; // shared, and safe from the list growing
+        const qsizetype from = bytes.next() % (model.size() + 1);
+        const qsizetype to = from + bytes.next() % (model.size() - from + 1);
+        const QString inserted = operation > 1 ? textFrom(bytes) : QString();
+        if (memory % 4 == 0)
+            buffer.failAllocations(1, memory / 4 % 4);
+        std::optional<TextChange> change;
+        try {
+            change = operation == 0   ? buffer.undo()
+                     : operation == 1 ? buffer.redo()
+                                      : buffer.replace(from, to, inserted);
+        } catch (const std::bad_alloc&) {
+            buffer.failAllocations(-1);
+            check(buffer, model, u"a step that ran out of memory"_s);
+            continue;
+        }
+        buffer.failAllocations(-1);
         if (operation == 0) {
-            const bool undone = buffer.undo().has_value();
-            if (undone != (done > 0))
-                fail(u"undo answered %1 with %2 steps done"_s.arg(int(undone)).arg(done));
-            done -= undone ? 1 : 0;
+            if (change.has_value() != (done > 0))
+                fail(u"undo answered %1 with %2 steps done"_s.arg(int(change.has_value()))
+                         .arg(done));
+            done -= change ? 1 : 0;
             check(buffer, texts[done], u"undo"_s);
         } else if (operation == 1) {
-            const bool redone = buffer.redo().has_value();
-            if (redone != (done + 1 < texts.size()))
-                fail(u"redo answered %1 with %2 of %3 steps done"_s.arg(int(redone))
+            if (change.has_value() != (done + 1 < texts.size()))
+                fail(u"redo answered %1 with %2 of %3 steps done"_s.arg(int(change.has_value()))
                          .arg(done)
                          .arg(texts.size() - 1));
-            done += redone ? 1 : 0;
+            done += change ? 1 : 0;
             check(buffer, texts[done], u"redo"_s);
         } else {
-            const qsizetype from = bytes.next() % (model.size() + 1);
-            const qsizetype to = from + bytes.next() % (model.size() - from + 1);
-            const QString inserted = textFrom(bytes);
-            const TextChange change = buffer.replace(from, to, inserted);
-            if (change.removedText != model.mid(from, to - from))
+            if (change->removedText != model.mid(from, to - from))
                 fail(u"replacing [%1, %2) of %3 reported %4 as removed"_s.arg(from).arg(to).arg(
-                    visible(model), visible(change.removedText)));
+                    visible(model), visible(change->removedText)));
             QString edited = QString(model).replace(from, to - from, inserted);
             texts.resize(done + 1);
             texts.push_back(std::move(edited));

@@ -1,5 +1,6 @@
 #include "platform/RichTextBox.h"
 
+#include "files/Parallel.h"
 #include "platform/DataObject.h"
 #include "platform/InputState.h"
 #include "platform/MemoryMessage.h"
@@ -34,6 +35,8 @@ RichTextBox::RichTextBox(QWidget* parent) : TextView(parent)
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
     connect(this, &TextView::outOfMemory, this, [this] { MemoryMessage::tell(this); });
+    // A copy of a long text is written on all the cores, as the files are read.
+    setThreads({Parallel::threadCount(), &Parallel::runAtOnce});
     // An edit may add or remove a break of another kind, an undo may take a format back.
     connect(this, &TextView::contentsChange, this, &RichTextBox::formatChanged);
 }

@@ -53,6 +53,8 @@ void BlockStarts::shift(qsizetype from, Start by)
 
 void BlockStarts::replace(qsizetype first, qsizetype count, std::span<const Start> with)
 {
+    // The room first, so that nothing changes when it cannot be had.
+    m_starts.reserve(m_starts.size() - size_t(count) + with.size());
     if (m_step < first + count)
         moveStep(first + count);
     const auto begin = m_starts.begin() + first;

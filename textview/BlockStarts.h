@@ -27,7 +27,8 @@ public:
 
     // Moves the starts of the blocks from `from` on by the given amounts.
     void shift(qsizetype from, Start by);
-    // The count entries from first give way to the given starts.
+    // The count entries from first give way to the given starts; when the memory for them
+    // runs out, nothing changes.
     void replace(qsizetype first, qsizetype count, std::span<const Start> with);
 
 private:

@@ -25,58 +25,75 @@ void EditHistory::clear()
     m_grouping = false;
 }
 
-void EditHistory::record(Edit edit, Kind kind)
+EditHistory::Entry EditHistory::prepare(const Edit& edit, Kind kind)
 {
-    m_steps.resize(m_done); // a new edit drops what was undone
-    if (!merge(edit, kind)) {
-        m_steps.push_back(std::move(edit));
-        ++m_done;
-    }
-    m_lastKind = kind;
-    m_grouping = kind != Kind::Command && !holdsLineBreak(m_steps.back().inserted);
+    if (std::optional<Edit> grown = grownBy(edit, kind))
+        return {std::move(*grown), kind, true};
+    m_steps.reserve(m_done + 1);
+    return {edit, kind, false};
 }
 
-bool EditHistory::merge(const Edit& edit, Kind kind)
+void EditHistory::record(Entry entry) noexcept
 {
-    if (!m_grouping || kind != m_lastKind || m_steps.empty())
-        return false;
-    Edit& last = m_steps.back();
+    m_steps.resize(m_done); // a new edit drops what was undone
+    if (entry.m_grows) {
+        m_steps.back() = std::move(entry.m_step);
+    } else {
+        m_steps.push_back(std::move(entry.m_step)); // into the room prepare made
+        ++m_done;
+    }
+    m_lastKind = entry.m_kind;
+    m_grouping = entry.m_kind != Kind::Command && !holdsLineBreak(m_steps.back().inserted);
+}
+
+// The last step with the edit taken into it, when the edit continues its group.
+std::optional<Edit> EditHistory::grownBy(const Edit& edit, Kind kind) const
+{
+    if (!m_grouping || kind != m_lastKind || m_done == 0)
+        return std::nullopt;
+    Edit last = m_steps[m_done - 1];
     if (kind == Kind::Typing) {
         if (!edit.removed.isEmpty() || edit.position != last.position + last.inserted.size() ||
             holdsLineBreak(edit.inserted))
-            return false;
+            return std::nullopt;
         last.inserted += edit.inserted;
-        return true;
+        return last;
     }
     if (!edit.inserted.isEmpty() || !last.inserted.isEmpty())
-        return false;
+        return std::nullopt;
     if (edit.position == last.position) { // Delete, again and again
         last.removedMarks =
             joined(std::move(last.removedMarks), last.removed.size(), edit.removedMarks);
         last.removed += edit.removed;
-        return true;
+        return last;
     }
     if (edit.position + edit.removed.size() == last.position) { // Backspace
         last.removedMarks = joined(edit.removedMarks, edit.removed.size(), last.removedMarks);
         last.removed.prepend(edit.removed);
         last.position = edit.position;
-        return true;
+        return last;
     }
-    return false;
+    return std::nullopt;
 }
 
-std::optional<Edit> EditHistory::undo()
+std::optional<Edit> EditHistory::nextUndo() const
 {
-    m_grouping = false;
-    if (m_done == 0)
-        return std::nullopt;
-    return m_steps[--m_done].inverse();
+    return m_done > 0 ? std::optional(m_steps[m_done - 1].inverse()) : std::nullopt;
 }
 
-std::optional<Edit> EditHistory::redo()
+std::optional<Edit> EditHistory::nextRedo() const
 {
+    return m_done < m_steps.size() ? std::optional(m_steps[m_done]) : std::nullopt;
+}
+
+void EditHistory::stepBack() noexcept
+{
+    --m_done;
     m_grouping = false;
-    if (m_done == m_steps.size())
-        return std::nullopt;
-    return m_steps[m_done++];
+}
+
+void EditHistory::stepForward() noexcept
+{
+    ++m_done;
+    m_grouping = false;
 }

@@ -29,22 +29,43 @@ struct Edit {
 // The undo and redo steps of a text. Typing is grouped as in ordinary editors: characters
 // typed one after the other are one step, and so is a run of Backspace or of Delete; a
 // typed line break, a caret moved elsewhere or any other edit starts a new step.
+//
+// Recording and stepping come in two halves, so that the text can change between them: the
+// first allocates what the history needs and changes nothing, the second cannot fail.
 class EditHistory {
 public:
     enum class Kind { Typing, Deleting, Command };
 
+    // An edit made ready for the history: the step it adds, or the last step it grows.
+    class Entry {
+    private:
+        friend class EditHistory;
+        Entry(Edit step, Kind kind, bool grows)
+            : m_step(std::move(step)), m_kind(kind), m_grows(grows)
+        {
+        }
+        Edit m_step;
+        Kind m_kind;
+        bool m_grows;
+    };
+
     void clear();
-    void record(Edit edit, Kind kind);
+    Entry prepare(const Edit& edit, Kind kind);
+    // Drops what was undone and records the entry, prepared since the last change of the
+    // history.
+    void record(Entry entry) noexcept;
     // Ends the running group, so that the next typing starts a step of its own.
     void endGroup() { m_grouping = false; }
 
     // The edit to apply to take the last step back, or to do again the last undone one;
-    // none when there is none.
-    std::optional<Edit> undo();
-    std::optional<Edit> redo();
+    // none when there is none. Applied, it is passed with stepBack or stepForward.
+    std::optional<Edit> nextUndo() const;
+    std::optional<Edit> nextRedo() const;
+    void stepBack() noexcept;
+    void stepForward() noexcept;
 
 private:
-    bool merge(const Edit& edit, Kind kind);
+    std::optional<Edit> grownBy(const Edit& edit, Kind kind) const;
 
     std::vector<Edit> m_steps;
     size_t m_done = 0; // m_steps[0, m_done) are done, the rest undone

@@ -45,7 +45,13 @@ QVariant LazySelectionData::retrieveData(const QString& mimeType, QMetaType) con
 {
     if (mimeType != plainText)
         return {};
-    return LineBreaks::toLf(rangeText());
+    // Qt asks from inside its handling of a paste in another program or of a drop: a range
+    // too large for the memory left gives no text rather than ending the editor.
+    try {
+        return m_buffer ? m_buffer->midWithLf(m_from, m_to - m_from) : LineBreaks::toLf(m_text);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 QString LazySelectionData::rangeText() const

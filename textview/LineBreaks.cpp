@@ -1,7 +1,5 @@
 #include "textview/LineBreaks.h"
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace {
 
 bool breaksLine(char16_t c)
@@ -58,9 +56,23 @@ QString toCrLf(const QString& text)
     return result.append(text.constData() + copied, length - copied);
 }
 
-QString toLf(QString crLfText)
+QString toLf(const QString& crLfText)
 {
-    return crLfText.replace(u"\r\n"_s, u"\n"_s);
+    const QStringView text(crLfText);
+    QString result;
+    qsizetype copied = 0; // characters before this one are in result, when it is in use
+    // Searching for LF alone runs at memory speed; the CR before it is checked after.
+    for (qsizetype lf = text.indexOf(u'\n', 1); lf >= 0; lf = text.indexOf(u'\n', lf + 1)) {
+        if (text[lf - 1] != u'\r')
+            continue;
+        if (copied == 0)
+            result.reserve(text.size() - 1);
+        result.append(text.sliced(copied, lf - 1 - copied)).append(u'\n');
+        copied = lf + 1;
+    }
+    if (copied == 0)
+        return crLfText;
+    return result.append(text.sliced(copied));
 }
 
 } // namespace LineBreaks

@@ -13,7 +13,7 @@ inline constexpr QStringView crLf = u"\r\n";
 QString toCrLf(const QString& text);
 
 // Every CR LF becomes LF, the line break other programs on this desktop expect from the
-// clipboard.
-QString toLf(QString crLfText);
+// clipboard; in one pass over the text.
+QString toLf(const QString& crLfText);
 
 } // namespace LineBreaks

@@ -42,14 +42,13 @@ void MarkList::insert(qsizetype position, const TextMarks& marks)
         return;
     const qsizetype first = firstAtOrAfter(position);
     moveStep(first);
-    TextMarks placed;
-    placed.reserve(marks.size());
-    for (const TextMark& mark : marks) {
+    m_marks.insert(m_marks.begin() + first, marks.begin(), marks.end());
+    for (auto mark = m_marks.begin() + first;
+         mark != m_marks.begin() + first + qsizetype(marks.size()); ++mark) {
         // Stored as the marks from the step on are: owing the pending shift.
-        placed.push_back({position + mark.position - m_pending, mark.value});
-        count(mark.value, 1);
+        mark->position += position - m_pending;
+        count(mark->value, 1);
     }
-    m_marks.insert(m_marks.begin() + first, placed.begin(), placed.end());
 }
 
 void MarkList::change(quint32 (*newValue)(quint32))

@@ -12,6 +12,7 @@
 class MarkList {
 public:
     bool isEmpty() const { return m_marks.empty(); }
+    qsizetype size() const { return qsizetype(m_marks.size()); }
     // Takes marks, sorted, in place of all.
     void assign(TextMarks marks);
     // The marks at [from, to), their positions relative to from.
@@ -19,6 +20,8 @@ public:
     // The characters [position, position + removed) became added characters: the marks of
     // the removed ones go, those after them move.
     void replace(qsizetype position, qsizetype removed, qsizetype added);
+    // Makes room for more marks, so that inserting as many cannot fail for memory.
+    void reserve(qsizetype more) { m_marks.reserve(m_marks.size() + size_t(more)); }
     // Puts marks, their positions relative to position, where none stand yet.
     void insert(qsizetype position, const TextMarks& marks);
     // Gives every mark the value newValue(value); a mark whose value becomes 0 goes.

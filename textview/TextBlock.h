@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+class TextAllocation;
+
 // A run of characters of a text together with where its line breaks end. The characters
 // may be a range of a string shared with others (a loaded text, a block that was split):
 // the block then takes a copy of its own range only when it is first edited, so loading and
@@ -28,16 +30,27 @@ public:
     qsizetype breakEnd(qsizetype index) const { return m_breakEnds[size_t(index)]; }
     // How many breaks end at or before position.
     qsizetype breaksUpTo(qsizetype position) const;
+    // How many breaks lie whole within the characters [from, to).
+    qsizetype breaksWithin(qsizetype from, qsizetype to) const;
+
+    // Writes the characters [from, to) to out, each break whole within them as one LF:
+    // to - from - breaksWithin(from, to) characters.
+    void writeWithLf(qsizetype from, qsizetype to, char16_t* out) const;
 
     // Takes its characters from storage, from offset on, where the same characters stand.
     void shareFrom(QString storage, qsizetype offset);
 
     // Replaces length characters at position with the given ones, in storage of the
-    // block's own, and follows with the index of breaks.
-    void replace(qsizetype position, qsizetype length, QStringView with);
+    // block's own, and follows with the index of breaks. What it needs is allocated before
+    // anything changes: when the memory runs out, the block stays as it was.
+    void replace(qsizetype position, qsizetype length, QStringView with,
+                 const TextAllocation& allocation);
 
 private:
-    void takeOwnCharacters(qsizetype growth);
+    bool ownsRoomFor(qsizetype length) const;
+    void takeOwnCharacters(qsizetype length, const TextAllocation& allocation);
+    std::vector<qint32> breakEndsAfter(qsizetype position, qsizetype length,
+                                       QStringView with) const;
     void indexBreaks();
 
     QString m_text;

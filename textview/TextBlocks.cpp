@@ -1,7 +1,5 @@
 #include "textview/TextBlocks.h"
 
-#include "textview/HugePages.h"
-
 #include <algorithm>
 
 TextBlocks::TextBlocks(qsizetype blockSize) : m_blockSize(blockSize)
@@ -49,10 +47,11 @@ void TextBlocks::load(QString text)
 void TextBlocks::load(std::vector<Piece> pieces)
 {
     std::vector<TextBlock> blocks = joinShortBlocks(std::move(pieces));
-    m_blocks.clear();
-    m_starts = BlockStarts();
+    BlockStarts starts;
+    starts.replace(0, 0, startsOf(blocks, {}));
+    m_blocks = std::move(blocks);
+    m_starts = std::move(starts);
     m_found = {};
-    replaceBlocks({0, -1}, std::move(blocks));
 }
 
 qsizetype TextBlocks::size() const
@@ -75,10 +74,56 @@ QString TextBlocks::mid(qsizetype position, qsizetype length) const
 
 QString TextBlocks::copy(qsizetype position, qsizetype length) const
 {
-    QString result;
-    result.reserve(length);
-    HugePages::request(result.data(), length * qsizetype(sizeof(QChar)));
+    QString result = m_allocation.string(length);
     appendRange(&result, position, position + length);
+    return result;
+}
+
+// The output's length is known from the index of breaks before a character is read, and with
+// it where each block's part goes: the parts are written apart, on the threads at once.
+QString TextBlocks::midWithLf(qsizetype position, qsizetype length,
+                              const TextThreads& threads) const
+{
+    struct Part {
+        qsizetype block;
+        qsizetype from; // [from, to) of the block's characters
+        qsizetype to;
+        qsizetype at; // where they go in the output
+    };
+    std::vector<Part> parts;
+    const qsizetype end = position + length;
+    qsizetype written = 0;
+    for (qsizetype block = blockAt(position).block; block < blockCount(); ++block) {
+        const qsizetype start = m_starts.at(block).position;
+        const qsizetype from = std::max(position, start) - start;
+        const qsizetype to = std::min(end, blockEnd(block)) - start;
+        if (to <= from)
+            break;
+        parts.push_back({block, from, to, written});
+        written += to - from - m_blocks[size_t(block)].breaksWithin(from, to);
+    }
+    QString result = m_allocation.string(written);
+    result.resize(written);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    const auto writeParts = [&](qsizetype first, qsizetype last) {
+        for (qsizetype index = first; index < last; ++index) {
+            const Part& part = parts[size_t(index)];
+            m_blocks[size_t(part.block)].writeWithLf(part.from, part.to, out + part.at);
+        }
+    };
+    // A thread pays for its start only with a few megabytes to write.
+    constexpr qsizetype leastPerThread = qsizetype(1) << 21;
+    const qsizetype count =
+        std::min({qsizetype(threads.count), written / leastPerThread, qsizetype(parts.size())});
+    if (count < 2 || !threads.runAtOnce) {
+        writeParts(0, qsizetype(parts.size()));
+        return result;
+    }
+    const auto share = [&parts, count](qsizetype thread) {
+        return qsizetype(parts.size()) * thread / count;
+    };
+    threads.runAtOnce(count,
+                      [&](qsizetype thread) { writeParts(share(thread), share(thread + 1)); });
     return result;
 }
 
@@ -141,7 +186,7 @@ void TextBlocks::replace(qsizetype position, qsizetype length, QStringView with)
     if (range.first == range.last && rebuiltSize <= maximumSize()) {
         TextBlock& block = m_blocks[size_t(range.first)];
         const qsizetype breaksBefore = block.breakCount();
-        block.replace(position - m_starts.at(range.first).position, length, with);
+        block.replace(position - m_starts.at(range.first).position, length, with, m_allocation);
         m_starts.shift(range.first + 1, {with.size() - length, block.breakCount() - breaksBefore});
     } else {
         rebuild(range, position, end, with);
@@ -157,8 +202,7 @@ void TextBlocks::rebuild(Range range, qsizetype position, qsizetype end, QString
     qsizetype breaksBefore = 0;
     for (qsizetype block = range.first; block <= range.last; ++block)
         breaksBefore += m_blocks[size_t(block)].breakCount();
-    QString rebuilt;
-    rebuilt.reserve(rangeEnd - rangeStart - (end - position) + with.size());
+    QString rebuilt = m_allocation.string(rangeEnd - rangeStart - (end - position) + with.size());
     appendRange(&rebuilt, rangeStart, position);
     rebuilt.append(with);
     appendRange(&rebuilt, end, rangeEnd);
@@ -299,21 +343,63 @@ std::vector<TextBlock> TextBlocks::joinShortBlocks(std::vector<Piece> pieces) co
     return blocks;
 }
 
-// The blocks of range give way to pieces, which start where the range started.
+// The starts of blocks that follow each other from first on.
+std::vector<BlockStarts::Start> TextBlocks::startsOf(const std::vector<TextBlock>& blocks,
+                                                     BlockStarts::Start first)
+{
+    std::vector<BlockStarts::Start> starts;
+    starts.reserve(blocks.size());
+    for (const TextBlock& block : blocks) {
+        starts.push_back(first);
+        first.position += block.size();
+        first.line += block.breakCount();
+    }
+    return starts;
+}
+
+// The blocks of range give way to pieces, which start where the range started. The room for
+// them is taken first, so that nothing changes when it cannot be had.
 void TextBlocks::replaceBlocks(Range range, std::vector<TextBlock> pieces)
 {
-    BlockStarts::Start start =
-        range.first < blockCount() ? m_starts.at(range.first) : BlockStarts::Start{};
-    std::vector<BlockStarts::Start> starts;
-    starts.reserve(pieces.size());
-    for (const TextBlock& piece : pieces) {
-        starts.push_back(start);
-        start.position += piece.size();
-        start.line += piece.breakCount();
-    }
     const qsizetype count = range.last - range.first + 1;
-    m_starts.replace(range.first, count, starts);
+    m_blocks.reserve(m_blocks.size() - size_t(count) + pieces.size());
+    m_starts.replace(range.first, count, startsOf(pieces, m_starts.at(range.first)));
     const auto begin = m_blocks.begin() + range.first;
     m_blocks.insert(m_blocks.erase(begin, begin + count), std::make_move_iterator(pieces.begin()),
                     std::make_move_iterator(pieces.end()));
+}
+
+QString TextBlocks::invariantFailure() const
+{
+    using namespace Qt::Literals::StringLiterals;
+    if (m_blocks.empty() || m_starts.size() != blockCount())
+        return u"%1 blocks with %2 starts"_s.arg(blockCount()).arg(m_starts.size());
+    BlockStarts::Start expected;
+    for (qsizetype index = 0; index < blockCount(); ++index) {
+        const TextBlock& block = m_blocks[size_t(index)];
+        const QString where = u"block %1 of %2"_s.arg(index).arg(blockCount());
+        const BlockStarts::Start start = m_starts.at(index);
+        if (start.position != expected.position || start.line != expected.line)
+            return u"%1 starts at %2, line %3; its blocks before end at %4, line %5"_s.arg(
+                where, QString::number(start.position), QString::number(start.line),
+                QString::number(expected.position), QString::number(expected.line));
+        if (blockCount() > 1 && (block.size() < minimumSize() || block.size() > maximumSize()))
+            return u"%1 holds %2 characters, planned %3"_s.arg(where)
+                .arg(block.size())
+                .arg(m_blockSize);
+        if (index > 0 && block.size() > 0 && block.at(0) == u'\n' &&
+            m_blocks[size_t(index - 1)].at(m_blocks[size_t(index - 1)].size() - 1) == u'\r')
+            return u"a line break straddles %1 and the block before"_s.arg(where);
+        const TextBlock indexed(block.characters().toString(), 0, block.size());
+        bool breaksAgree = indexed.breakCount() == block.breakCount();
+        for (qsizetype n = 0; breaksAgree && n < block.breakCount(); ++n)
+            breaksAgree = indexed.breakEnd(n) == block.breakEnd(n);
+        if (!breaksAgree)
+            return u"%1 indexes %2 breaks where its characters hold %3"_s.arg(where)
+                .arg(block.breakCount())
+                .arg(indexed.breakCount());
+        expected.position += block.size();
+        expected.line += block.breakCount();
+    }
+    return {};
 }

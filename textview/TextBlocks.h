@@ -1,7 +1,9 @@
 #pragma once
 
 #include "textview/BlockStarts.h"
+#include "textview/TextAllocation.h"
 #include "textview/TextBlock.h"
+#include "textview/TextThreads.h"
 
 #include <QString>
 #include <span>
@@ -12,6 +14,9 @@
 // edit lazily (BlockStarts), so an edit costs the same in a short text and in a huge one;
 // finding a position or a line costs a logarithm of the text. Lines end in CR LF and a pair
 // never straddles two blocks; a lone CR or LF is a character like any other.
+//
+// Every change allocates what it needs before it changes anything, so that when the memory
+// runs out (std::bad_alloc) the text stays as it was.
 class TextBlocks {
 public:
     // Small enough that the first edit of a loaded block, which copies it, touches only a
@@ -49,6 +54,9 @@ public:
     qsizetype size() const;
     QChar at(qsizetype position) const;
     QString mid(qsizetype position, qsizetype length) const;
+    // The characters [position, position + length) with each CR LF pair among them as one
+    // LF, written in one pass, on the threads given where the range is long.
+    QString midWithLf(qsizetype position, qsizetype length, const TextThreads& threads) const;
     // The whole text: shared when it still is one string, as a text loaded in one piece is
     // until edited. Otherwise it is put together, and the blocks share what was put
     // together, so that asking again costs nothing until the next edit.
@@ -63,6 +71,14 @@ public:
 
     // Replaces length characters at position with the given ones.
     void replace(qsizetype position, qsizetype length, QStringView with);
+
+    // Where the text asks for the strings whose size follows its own (a test makes them
+    // fail through it).
+    const TextAllocation& allocation() const { return m_allocation; }
+    // What is wrong with the blocks and their index, or an empty string when nothing is: each
+    // block within its bounds, no pair across two blocks, every block's breaks where its
+    // characters have them, the starts of the blocks adding up their sizes and breaks.
+    QString invariantFailure() const;
 
 private:
     // Blocks [first, last], the ones an edit rebuilds.
@@ -97,9 +113,12 @@ private:
     };
     static std::vector<BlockRange> blockRanges(QStringView text, qsizetype blockSize);
     static std::vector<TextBlock> cut(const QString& text, qsizetype blockSize);
+    static std::vector<BlockStarts::Start> startsOf(const std::vector<TextBlock>& blocks,
+                                                    BlockStarts::Start first);
     void replaceBlocks(Range range, std::vector<TextBlock> with);
 
     qsizetype m_blockSize;
+    TextAllocation m_allocation;
     // Never empty: an empty text is one empty block. Changed by text() only in where the
     // blocks keep their characters, never in what they hold.
     mutable std::vector<TextBlock> m_blocks;

@@ -46,34 +46,72 @@ qsizetype TextBuffer::caretPosition(qsizetype position) const
 
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, EditKind kind)
 {
-    Edit edit{from, mid(from, to - from), text,       removedMarks(from, to),
-              {},   m_attribute,          m_attribute};
-    const TextChange change = apply(edit);
-    m_history.record(std::move(edit), kind);
-    return change;
+    return record(
+        {from, mid(from, to - from), text, removedMarks(from, to), {}, m_attribute, m_attribute},
+        kind);
 }
 
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                                quint32 attribute)
 {
-    Edit edit{
-        from,     mid(from, to - from), text, this->marks(from, to), std::move(marks), m_attribute,
-        attribute};
-    const TextChange change = apply(edit);
-    m_history.record(std::move(edit), EditKind::Command);
-    return change;
+    return record({from, mid(from, to - from), text, this->marks(from, to), std::move(marks),
+                   m_attribute, attribute},
+                  EditKind::Command);
+}
+
+QString TextBuffer::midWithLf(qsizetype position, qsizetype length) const
+{
+    return m_text.midWithLf(position, length, m_threads);
 }
 
 std::optional<TextChange> TextBuffer::undo()
 {
-    const std::optional<Edit> edit = m_history.undo();
-    return edit ? std::optional(apply(*edit)) : std::nullopt;
+    m_history.endGroup();
+    const std::optional<Edit> edit = m_history.nextUndo();
+    if (!edit)
+        return std::nullopt;
+    const TextChange change = apply(*edit);
+    m_history.stepBack();
+    return change;
 }
 
 std::optional<TextChange> TextBuffer::redo()
 {
-    const std::optional<Edit> edit = m_history.redo();
-    return edit ? std::optional(apply(*edit)) : std::nullopt;
+    m_history.endGroup();
+    const std::optional<Edit> edit = m_history.nextRedo();
+    if (!edit)
+        return std::nullopt;
+    const TextChange change = apply(*edit);
+    m_history.stepForward();
+    return change;
+}
+
+QString TextBuffer::invariantFailure() const
+{
+    using namespace Qt::Literals::StringLiterals;
+    QString failure = m_text.invariantFailure();
+    if (!failure.isEmpty())
+        return failure;
+    const TextMarks all = m_marks.in(0, size() + 1);
+    for (size_t index = 0; index < all.size(); ++index) {
+        if (all[index].position < 0 || all[index].position > size() ||
+            (index > 0 && all[index].position <= all[index - 1].position))
+            return u"mark %1 of %2 stands at %3 in a text of %4"_s.arg(index)
+                .arg(all.size())
+                .arg(all[index].position)
+                .arg(size());
+    }
+    if (qsizetype(all.size()) != m_marks.size())
+        return u"%1 marks, %2 of them within the text"_s.arg(m_marks.size()).arg(all.size());
+    for (int bit = 0; bit < 8; ++bit) {
+        const auto withBit = std::count_if(all.begin(), all.end(), [bit](const TextMark& mark) {
+            return (mark.value & (1u << bit)) != 0;
+        });
+        if (withBit != m_marks.countWithBit(bit))
+            return u"%1 marks have bit %2, counted %3"_s.arg(withBit).arg(bit).arg(
+                m_marks.countWithBit(bit));
+    }
+    return {};
 }
 
 // The marks an edit of [from, to) removes: those of the characters, and the one at the end
@@ -83,6 +121,16 @@ TextMarks TextBuffer::removedMarks(qsizetype from, qsizetype to) const
     return marks(from, from == 0 && to == size() ? to + 1 : to);
 }
 
+TextChange TextBuffer::record(const Edit& edit, EditKind kind)
+{
+    EditHistory::Entry entry = m_history.prepare(edit, kind);
+    const TextChange change = apply(edit);
+    m_history.record(std::move(entry));
+    return change;
+}
+
+// Whatever it allocates comes before the first change, so that an edit that cannot get its
+// memory leaves the text, its marks and its attribute as they were.
 TextChange TextBuffer::apply(const Edit& edit)
 {
     const qsizetype position = edit.position;
@@ -94,13 +142,15 @@ TextChange TextBuffer::apply(const Edit& edit)
     // A whole text replaced by another (a replace-all, or its undo) becomes the blocks of the
     // new text as it is, shared with the history rather than copied.
     if (position == 0 && edit.removed.size() == size()) {
+        TextMarks marks = edit.insertedMarks;
         m_text.load(edit.inserted);
-        m_marks.assign({});
+        m_marks.assign(std::move(marks));
     } else {
+        m_marks.reserve(qsizetype(edit.insertedMarks.size()));
         m_text.replace(position, edit.removed.size(), edit.inserted);
         m_marks.replace(position, edit.removed.size(), edit.inserted.size());
+        m_marks.insert(position, edit.insertedMarks);
     }
-    m_marks.insert(position, edit.insertedMarks);
     // Only an edit that changed the attribute sets it: a change made outside the history
     // since (TextBuffer::setAttribute) stays when an earlier typing is undone.
     if (edit.attributeBefore != edit.attributeAfter)

@@ -29,6 +29,10 @@ struct TextChange {
 // The text may carry marks (TextMark) that move with it, and one attribute, a value of the
 // text as a whole; both are its owner's to give meaning to (what the file it came from held
 // beyond its characters, say) and both follow undo and redo.
+//
+// An edit, an undo, a redo and a load allocate all they need before they change anything:
+// when the memory runs out they throw std::bad_alloc and leave the text, its marks, its
+// attribute and its history as they were.
 class TextBuffer {
 public:
     using EditKind = EditHistory::Kind;
@@ -48,6 +52,11 @@ public:
     // Cheapest when called for positions one after the other.
     QChar at(qsizetype position) const { return m_text.at(position); }
     QString mid(qsizetype position, qsizetype length) const { return m_text.mid(position, length); }
+    // The same with each CR LF pair among the characters as one LF, as the clipboard takes
+    // text: one pass over them, on the threads the buffer may use.
+    QString midWithLf(qsizetype position, qsizetype length) const;
+    // The threads the buffer may spread long work over.
+    void setThreads(TextThreads threads) { m_threads = std::move(threads); }
     // The whole text: a loaded text is shared rather than copied until its first edit; an
     // edited one is put together.
     QString text() const { return m_text.text(); }
@@ -87,12 +96,27 @@ public:
     std::optional<TextChange> undo();
     std::optional<TextChange> redo();
 
+    // What is wrong with the text's blocks, its line index or its marks, or an empty string
+    // when nothing is. The tests and the fuzzer ask after every edit.
+    QString invariantFailure() const;
+    // The test seam for the memory running out: from now on the requests of this text for
+    // strings of at least `characters` characters (the copies of ranges, the characters an
+    // edit puts together) throw std::bad_alloc once `granted` more of them have succeeded; a
+    // negative size grants them all again. It changes nothing of the text itself, so even a
+    // buffer seen as const takes it.
+    void failAllocations(qsizetype characters, int granted = 0) const
+    {
+        m_text.allocation().failFrom(characters, granted);
+    }
+
 private:
     TextMarks removedMarks(qsizetype from, qsizetype to) const;
+    TextChange record(const Edit& edit, EditKind kind);
     TextChange apply(const Edit& edit);
 
     TextBlocks m_text;
     MarkList m_marks;
     quint32 m_attribute = 0;
     EditHistory m_history;
+    TextThreads m_threads;
 };

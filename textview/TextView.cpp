@@ -2,11 +2,11 @@
 #include "textview/TextView.h"
 
 #include "textview/ForeignText.h"
-#include "textview/LineBreaks.h"
 #include "textview/TextViewAccessible.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyleHints>
 
@@ -63,43 +63,82 @@ void TextView::setSelection(qsizetype anchor, qsizetype caret)
     ensureCaretVisible();
 }
 
+bool TextView::attempt(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const std::bad_alloc&) {
+        settleAfterFailure();
+        emit outOfMemory();
+        return false;
+    }
+}
+
+// The text itself is whole after any failure, but the memory may have run out while the
+// view followed a change already made (laying out its lines, scrolling): the view then keeps
+// no layout that may be out of date, and its caret, anchor and top stand within the text.
+void TextView::settleAfterFailure()
+{
+    m_layouts.clear();
+    const auto within = [this](qsizetype position) {
+        return m_buffer.caretPosition(std::min(position, m_buffer.size()));
+    };
+    m_anchor = within(m_anchor);
+    m_caret = within(m_caret);
+    m_top = m_buffer.lineStart(m_buffer.lineOf(within(m_top)));
+    movePreeditToCaret();
+    viewport()->update();
+}
+
 void TextView::undo()
 {
-    m_lazySelections.takeTexts();
-    if (const std::optional<TextChange> change = m_buffer.undo())
-        applyChange(*change, change->position + change->added);
+    attempt([this] {
+        m_lazySelections.takeTexts();
+        if (const std::optional<TextChange> change = m_buffer.undo())
+            applyChange(*change, change->position + change->added);
+    });
 }
 
 void TextView::redo()
 {
-    m_lazySelections.takeTexts();
-    if (const std::optional<TextChange> change = m_buffer.redo())
-        applyChange(*change, change->position + change->added);
+    attempt([this] {
+        m_lazySelections.takeTexts();
+        if (const std::optional<TextChange> change = m_buffer.redo())
+            applyChange(*change, change->position + change->added);
+    });
 }
 
+// The copy for the clipboard is made before the text changes, and the clipboard takes it
+// only once the text has changed: out of memory, neither changes.
 void TextView::cut()
 {
-    copy();
-    replaceSelection(QString(), TextBuffer::EditKind::Command);
+    attempt([this] {
+        if (m_anchor == m_caret)
+            return;
+        std::unique_ptr<QMimeData> cutText = selectionData();
+        replaceSelection(QString(), TextBuffer::EditKind::Command);
+        QGuiApplication::clipboard()->setMimeData(cutText.release());
+    });
 }
 
 void TextView::copy()
 {
-    if (m_anchor != m_caret)
-        QGuiApplication::clipboard()->setText(LineBreaks::toLf(selectedText()));
+    attempt([this] {
+        if (m_anchor != m_caret)
+            QGuiApplication::clipboard()->setMimeData(selectionData().release());
+    });
 }
 
 void TextView::paste()
 {
     // The copies are made before the text changes, so a paste too large for the memory
     // leaves the text as it was.
-    try {
+    attempt([this] {
         const QString text = QGuiApplication::clipboard()->text();
         if (!text.isEmpty())
             replaceSelection(ForeignText::toText(text), TextBuffer::EditKind::Command);
-    } catch (const std::bad_alloc&) {
-        emit outOfMemory();
-    }
+    });
 }
 
 void TextView::selectAll()
@@ -107,6 +146,13 @@ void TextView::selectAll()
     // The view stays where it is, as the user may only want to copy.
     m_buffer.endEditGroup();
     placeCaret(0, m_buffer.size());
+}
+
+std::unique_ptr<QMimeData> TextView::selectionData() const
+{
+    auto selection = std::make_unique<QMimeData>();
+    selection->setText(m_buffer.midWithLf(selectionStart(), selectionEnd() - selectionStart()));
+    return selection;
 }
 
 void TextView::edit(qsizetype from, qsizetype to, const QString& text, TextBuffer::EditKind kind)
@@ -144,17 +190,23 @@ void TextView::placeCaret(qsizetype anchor, qsizetype caret)
     const bool moved = anchor != m_anchor || caret != m_caret;
     m_anchor = anchor;
     m_caret = caret;
-    Preedit preedit = m_layouts.preedit();
-    if (preedit.isActive()) {
-        preedit.line = m_buffer.lineOf(caret);
-        preedit.offset = caret - m_buffer.lineStart(preedit.line);
-        m_layouts.setPreedit(std::move(preedit));
-    }
+    movePreeditToCaret();
     restartBlinking();
     updateMicroFocus();
     viewport()->update();
     if (moved)
         emit selectionChanged();
+}
+
+// The text being composed stands at the caret.
+void TextView::movePreeditToCaret()
+{
+    Preedit preedit = m_layouts.preedit();
+    if (preedit.isActive()) {
+        preedit.line = m_buffer.lineOf(m_caret);
+        preedit.offset = m_caret - m_buffer.lineStart(preedit.line);
+        m_layouts.setPreedit(std::move(preedit));
+    }
 }
 
 void TextView::restartBlinking()

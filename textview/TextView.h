@@ -9,6 +9,7 @@
 #include <QTextLine>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A plain text editor showing a TextBuffer. It lays out and paints only the pieces of lines
@@ -30,12 +31,18 @@ public:
     // the attribute of the text (TextBuffer).
     void load(std::vector<TextBlocks::Piece> pieces, TextMarks marks = {}, quint32 attribute = 0);
     // Replaces [from, to) with text, its line breaks CR LF, as an undo step of its own, and
-    // puts the caret after it.
+    // puts the caret after it. Out of memory, it throws std::bad_alloc and changes nothing.
     void replace(qsizetype from, qsizetype to, const QString& text);
     // The same, the new characters coming with their marks and the text taking a new
     // attribute, in the same undo step.
     void replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                  quint32 attribute);
+    // The threads the view may spread long work over, such as a copy of a long text.
+    void setThreads(TextThreads threads) { m_buffer.setThreads(std::move(threads)); }
+    // Runs a command that may not get the memory it needs, as the view's own commands (keys,
+    // the clipboard, undo) all are: when it throws std::bad_alloc, the view emits
+    // outOfMemory. Whether it ran through.
+    bool attempt(const std::function<void()>& command);
     // Changes the text's attribute, or every mark's value, outside the undo history.
     void setTextAttribute(quint32 attribute) { m_buffer.setAttribute(attribute); }
     void changeMarks(quint32 (*change)(quint32)) { m_buffer.changeMarks(change); }
@@ -76,7 +83,10 @@ signals:
     void contentsChange(qsizetype position, qsizetype removed, qsizetype added);
     // The caret or the anchor moved.
     void selectionChanged();
-    // An edit did not get the memory it needed and was not made.
+    // A command did not get the memory it needed. The view's edits allocate before they
+    // change anything, so the text, the clipboard and the undo history are as they were;
+    // only when the memory ran out as the view followed a change already made does that
+    // change stand, whole.
     void outOfMemory();
 
 protected:
@@ -115,10 +125,14 @@ private:
     };
 
     // Editing (TextView.cpp).
+    // The selection for the clipboard, its line breaks LF.
+    std::unique_ptr<QMimeData> selectionData() const;
+    void settleAfterFailure();
     void edit(qsizetype from, qsizetype to, const QString& text, TextBuffer::EditKind kind);
     void replaceSelection(const QString& text, TextBuffer::EditKind kind);
     void applyChange(const TextChange& change, qsizetype caret);
     void placeCaret(qsizetype anchor, qsizetype caret);
+    void movePreeditToCaret();
     void restartBlinking();
 
     // Keys and input methods (TextView_keys.cpp).

@@ -268,5 +268,5 @@ void TextViewAccessible::replaceText(int startOffset, int endOffset, const QStri
     const TextBuffer& buffer = view()->buffer();
     const qsizetype start = buffer.caretPosition(std::min(startOffset, endOffset));
     const qsizetype end = buffer.caretPosition(std::max(startOffset, endOffset));
-    view()->replace(start, end, ForeignText::toText(text));
+    view()->attempt([&] { view()->replace(start, end, ForeignText::toText(text)); });
 }

@@ -55,8 +55,10 @@ bool TextView::event(QEvent* event)
 void TextView::keyPressEvent(QKeyEvent* event)
 {
     if (const std::function<void()> action = actionFor(event)) {
-        action();
-        offerPrimarySelection();
+        attempt([&] {
+            action();
+            offerPrimarySelection();
+        });
     } else {
         QAbstractScrollArea::keyPressEvent(event);
     }
@@ -165,21 +167,24 @@ void TextView::inputMethodEvent(QInputMethodEvent* event)
     // Composing over a selection replaces it, as in Qt's text edits: the selected text goes
     // when the preedit starts, and the commit that follows types in its place, the two one
     // undo step as typing is.
-    const bool composingStarts =
-        !event->preeditString().isEmpty() && !m_layouts.preedit().isActive();
-    if (composingStarts && m_anchor != m_caret)
-        replaceSelection(QString(), TextBuffer::EditKind::Typing);
-    // The preedit goes first: the commit then places the caret, and the preedit with it.
-    showPreedit(event);
-    if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
-        qsizetype from = selectionStart();
-        qsizetype to = selectionEnd();
-        if (event->replacementLength() > 0) {
-            from = m_buffer.caretPosition(m_caret + event->replacementStart());
-            to = m_buffer.caretPosition(from + event->replacementLength());
+    attempt([&] {
+        const bool composingStarts =
+            !event->preeditString().isEmpty() && !m_layouts.preedit().isActive();
+        if (composingStarts && m_anchor != m_caret)
+            replaceSelection(QString(), TextBuffer::EditKind::Typing);
+        // The preedit goes first: the commit then places the caret, and the preedit with it.
+        showPreedit(event);
+        if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
+            qsizetype from = selectionStart();
+            qsizetype to = selectionEnd();
+            if (event->replacementLength() > 0) {
+                from = m_buffer.caretPosition(m_caret + event->replacementStart());
+                to = m_buffer.caretPosition(from + event->replacementLength());
+            }
+            edit(from, to, ForeignText::toText(event->commitString()),
+                 TextBuffer::EditKind::Typing);
         }
-        edit(from, to, ForeignText::toText(event->commitString()), TextBuffer::EditKind::Typing);
-    }
+    });
     event->accept();
 }
 

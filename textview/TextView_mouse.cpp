@@ -198,8 +198,10 @@ void TextView::pastePrimarySelection(QPointF point)
         return;
     const qsizetype position = m_buffer.caretPosition(positionAt(point));
     setSelection(position, position);
-    edit(position, position, ForeignText::toText(clipboard->text(QClipboard::Selection)),
-         TextBuffer::EditKind::Command);
+    attempt([&] {
+        edit(position, position, ForeignText::toText(clipboard->text(QClipboard::Selection)),
+             TextBuffer::EditKind::Command);
+    });
 }
 
 void TextView::offerPrimarySelection()

@@ -1,3 +1,4 @@
+#include "tests/support/BufferHistory.h"
 #include "textview/TextBuffer.h"
 
 #include <QRandomGenerator>
@@ -28,11 +29,21 @@ QList<qsizetype> lineStarts(const TextBuffer& buffer)
     return starts;
 }
 
-// Every query of the index agrees with the text, at every position.
+// The buffer's own check of its blocks, its line index and its marks; what is wrong is told.
+bool holdsInvariants(const TextBuffer& buffer)
+{
+    const QString failure = buffer.invariantFailure();
+    if (!failure.isEmpty())
+        qWarning("%s", qPrintable(failure));
+    return failure.isEmpty();
+}
+
+// Every query of the index agrees with the text, at every position, and the buffer holds
+// its invariants.
 bool indexAgrees(const TextBuffer& buffer, const QString& text)
 {
     const QList<qsizetype> starts = naiveLineStarts(text);
-    if (buffer.text() != text || lineStarts(buffer) != starts)
+    if (!holdsInvariants(buffer) || buffer.text() != text || lineStarts(buffer) != starts)
         return false;
     for (qsizetype position = 0; position <= text.size(); ++position) {
         const auto line = qsizetype(std::upper_bound(starts.begin(), starts.end(), position) -
@@ -86,7 +97,32 @@ TextMarks naiveMarksAfter(const TextMarks& marks, qsizetype from, qsizetype to, 
     return after;
 }
 
+// Something done to a buffer that may need memory.
+using BufferOperation = void (*)(TextBuffer&);
+
+// The text of the memory tests: forty lines in blocks of sixteen characters with marks on
+// some breaks, the lines [1, 9) deleted and then some of what was left, the second deletion
+// undone: the history has a step to undo and one to redo, each of many characters.
+TextBuffer editedInSmallBlocks()
+{
+    QString text;
+    TextMarks marks;
+    for (int line = 0; line < 40; ++line) {
+        text += u"line %1\r\n"_s.arg(line, 2, 10, QChar(u'0'));
+        if (line % 3 == 0)
+            marks.push_back({text.size() - 2, quint32(1 + line % 7)});
+    }
+    TextBuffer buffer(16);
+    buffer.load(TextBlocks::asOnePiece(text, buffer.blockSize()), marks, 3);
+    buffer.replace(9, 81, QString());
+    buffer.replace(20, 120, QString());
+    buffer.undo();
+    return buffer;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(BufferOperation)
 
 class tst_TextBuffer : public QObject {
     Q_OBJECT
@@ -115,6 +151,10 @@ private slots:
     void marksFollowEdits();
     void randomEditsMoveMarksAndUndoBringsThemBack();
     void aReplacementWithMarksAndAttributeIsOneUndoStep();
+    void whatCannotGetItsMemoryChangesNothing_data();
+    void whatCannotGetItsMemoryChangesNothing();
+    void midWithLfTurnsEachWholePairIntoLf();
+    void midWithLfWritesALongRangeOnTheThreads();
 };
 
 void tst_TextBuffer::loadIndexesLines_data()
@@ -297,6 +337,7 @@ void tst_TextBuffer::blocksStayNearTheirPlannedSize()
         blocks.replace(position, 0, typed);
         model.insert(position, typed);
         QVERIFY(withinPlan(blocks));
+        QVERIFY2(blocks.invariantFailure().isEmpty(), qPrintable(blocks.invariantFailure()));
     }
     QCOMPARE(blocks.text(), model);
     QVERIFY(blocks.blockCount() > 600 / (blockSize * 2));
@@ -306,6 +347,7 @@ void tst_TextBuffer::blocksStayNearTheirPlannedSize()
         blocks.replace(position, length, {});
         model.remove(position, length);
         QVERIFY(withinPlan(blocks));
+        QVERIFY2(blocks.invariantFailure().isEmpty(), qPrintable(blocks.invariantFailure()));
     }
     QCOMPARE(blocks.blockCount(), 1);
     QCOMPARE(blocks.lineCount(), 1);
@@ -471,11 +513,13 @@ void tst_TextBuffer::undoSteps()
             buffer.endEditGroup();
         else
             buffer.replace(step.from, step.to, step.text, step.kind);
+        QVERIFY(holdsInvariants(buffer));
     }
     const QString done = buffer.text();
     for (const QString& expected : undone) {
         QVERIFY(buffer.undo());
         QCOMPARE(buffer.text(), expected);
+        QVERIFY(holdsInvariants(buffer));
     }
     QVERIFY(!buffer.undo());
     while (buffer.redo()) {
@@ -543,10 +587,13 @@ void tst_TextBuffer::marksFollowEdits()
     QCOMPARE(buffer.markList().countWithBit(0),
              qsizetype(std::count_if(expected.begin(), expected.end(),
                                      [](const TextMark& m) { return m.value & 1; })));
+    QVERIFY(holdsInvariants(buffer));
     buffer.undo();
     QCOMPARE(buffer.marks(0, buffer.size() + 1), loaded);
+    QVERIFY(holdsInvariants(buffer));
     buffer.redo();
     QCOMPARE(buffer.marks(0, buffer.size() + 1), expected);
+    QVERIFY(holdsInvariants(buffer));
 }
 
 // Random typing, deleting and replacing over a text with many marks, in small blocks so
@@ -578,9 +625,10 @@ void tst_TextBuffer::randomEditsMoveMarksAndUndoBringsThemBack()
         buffer.replace(from, to, inserted, kind);
         if (buffer.marks(0, buffer.size() + 1) != model)
             QFAIL(qPrintable(u"marks differ after step %1"_s.arg(step)));
+        QVERIFY(holdsInvariants(buffer));
     }
-    while (buffer.undo()) {
-    }
+    while (buffer.undo())
+        QVERIFY(holdsInvariants(buffer));
     QCOMPARE(buffer.text(), text);
     QCOMPARE(buffer.marks(0, buffer.size() + 1), loaded);
 }
@@ -592,6 +640,7 @@ void tst_TextBuffer::aReplacementWithMarksAndAttributeIsOneUndoStep()
     TextBuffer buffer;
     buffer.load(TextBlocks::asOnePiece(u"old\r\n"_s, buffer.blockSize()), {{3, 2}}, 7);
     buffer.replace(0, buffer.size(), u"new text"_s, {{8, 5}}, 9);
+    QVERIFY(holdsInvariants(buffer));
     QCOMPARE(buffer.attribute(), 9u);
     QCOMPARE(buffer.marks(0, buffer.size() + 1), (TextMarks{{8, 5}}));
     buffer.undo();
@@ -606,6 +655,99 @@ void tst_TextBuffer::aReplacementWithMarksAndAttributeIsOneUndoStep()
     buffer.setAttribute(4);
     buffer.undo();
     QCOMPARE(buffer.attribute(), 4u);
+}
+
+void tst_TextBuffer::whatCannotGetItsMemoryChangesNothing_data()
+{
+    QTest::addColumn<BufferOperation>("operation");
+    QTest::newRow("typing in a block")
+        << BufferOperation([](TextBuffer& b) { b.replace(5, 5, u"x"_s, Kind::Typing); });
+    QTest::newRow("deleting across blocks")
+        << BufferOperation([](TextBuffer& b) { b.replace(10, 150, QString(), Kind::Deleting); });
+    QTest::newRow("replacing across blocks")
+        << BufferOperation([](TextBuffer& b) { b.replace(10, 150, u"new\r\nlines"_s); });
+    QTest::newRow("inserting many blocks") << BufferOperation(
+        [](TextBuffer& b) { b.replace(20, 20, QString(100, u'z') + u"\r\n"_s); });
+    QTest::newRow("replacing the whole text")
+        << BufferOperation([](TextBuffer& b) { b.replace(0, b.size(), u"all new"_s); });
+    QTest::newRow("replacing with marks and an attribute") << BufferOperation([](TextBuffer& b) {
+        b.replace(0, 30, u"z\r\n"_s, TextMarks{{1, 9}}, 5);
+    });
+    QTest::newRow("undo") << BufferOperation([](TextBuffer& b) { QVERIFY(b.undo()); });
+    QTest::newRow("redo") << BufferOperation([](TextBuffer& b) { QVERIFY(b.redo()); });
+    QTest::newRow("a copy") << BufferOperation([](TextBuffer& b) { b.mid(3, 150); });
+    QTest::newRow("a copy with LF breaks")
+        << BufferOperation([](TextBuffer& b) { b.midWithLf(3, 150); });
+    QTest::newRow("the whole text") << BufferOperation([](TextBuffer& b) { b.text(); });
+}
+
+// Each request for memory of the operation fails in turn, the first, the second and so on:
+// each failure leaves the text, its marks, its attribute and its history as they were, and
+// once every request is granted the operation does what it does without failures.
+void tst_TextBuffer::whatCannotGetItsMemoryChangesNothing()
+{
+    QFETCH(BufferOperation, operation);
+    TextBuffer expected = editedInSmallBlocks();
+    operation(expected);
+    TextBuffer buffer = editedInSmallBlocks();
+    int granted = 0;
+    for (;; ++granted) {
+        const TextBuffer before = buffer;
+        buffer.failAllocations(1, granted);
+        bool failed = false;
+        try {
+            operation(buffer);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+        buffer.failAllocations(-1);
+        QVERIFY(holdsInvariants(buffer));
+        if (!failed)
+            break;
+        QVERIFY2(sameTextAndHistory(buffer, before),
+                 qPrintable(u"changed when request %1 failed"_s.arg(granted + 1)));
+    }
+    QVERIFY2(granted > 0, "the operation asked for no memory that could fail");
+    QVERIFY(sameTextAndHistory(buffer, expected));
+}
+
+// Every range of a text in blocks of four, where pairs stand whole in a block, at a block's
+// end before a lone LF, and are cut by the range's ends.
+void tst_TextBuffer::midWithLfTurnsEachWholePairIntoLf()
+{
+    const QString text = u"ab\r\n\r\ncd\refg\nh\r\nijk\r\r\nlmnopq\r\n"_s;
+    const TextBuffer buffer = loaded(text, tinyBlocks);
+    for (qsizetype from = 0; from <= text.size(); ++from) {
+        for (qsizetype to = from; to <= text.size(); ++to) {
+            const QString expected = text.mid(from, to - from).replace(u"\r\n"_s, u"\n"_s);
+            if (buffer.midWithLf(from, to - from) != expected)
+                QFAIL(qPrintable(u"[%1, %2) of the text differs"_s.arg(from).arg(to)));
+        }
+    }
+}
+
+// A text of millions of characters is written in parts, one for each thread given, which may
+// run in any order.
+void tst_TextBuffer::midWithLfWritesALongRangeOnTheThreads()
+{
+    QString text;
+    QString expected;
+    for (int line = 0; text.size() < 9'000'000; ++line) {
+        const QString words = u"line %1 of the long text"_s.arg(line);
+        text += words + u"\r\n"_s;
+        expected += words + u'\n';
+    }
+    TextBuffer buffer;
+    buffer.load(text);
+    qsizetype started = 0;
+    buffer.setThreads({4, [&started](qsizetype count, const TextThreads::Work& work) {
+                           started = count;
+                           for (qsizetype thread = count - 1; thread >= 0; --thread)
+                               work(thread);
+                       }});
+    QCOMPARE(buffer.midWithLf(0, buffer.size()), expected);
+    QCOMPARE(started, 4);
+    QCOMPARE(buffer.midWithLf(7, buffer.size() - 9), expected.mid(7, expected.size() - 8));
 }
 
 QTEST_APPLESS_MAIN(tst_TextBuffer)

@@ -1,6 +1,7 @@
 // The buffer commands: sending the selection or the current line of the active document
 // to the buffer, closing up and clearing the buffer, and cut, copy and paste.
 #include "platform/Keystroke.h"
+#include "platform/MemoryMessage.h"
 #include "platform/RichTextBox.h"
 #include "text/Parts.h"
 #include "textview/LineBreaks.h"
@@ -30,7 +31,10 @@ void frmMain::mnuEditCopyBuff_Click()
     frmDocument* document = ActiveForm();
     if (!document)
         return;
-    rtfLog->appendText(crLf + document->rtfText->SelText());
+    // The selection is read and joined before the buffer changes: a selection too large for
+    // the memory left is refused with a message, both texts as they were.
+    MemoryMessage::attemptOrTell(this,
+                                 [&] { rtfLog->appendText(crLf + document->rtfText->SelText()); });
 }
 
 void frmMain::mnuEditSendLine_Click()
@@ -64,15 +68,18 @@ void frmMain::p_mnuEditSendBuff()
 
 void frmMain::mnuBuffDelCrLf_Click()
 {
-    // The old text is let go before the box takes the new one, so that the two are never
-    // held beside a third copy.
-    QString closedUp = strRepAll(rtfLog->Text(), crLf + crLf, crLf.toString(), false);
-    rtfLog->setText(std::move(closedUp));
+    MemoryMessage::attemptOrTell(this, [&] {
+        // The old text is let go before the box takes the new one, so that the two are never
+        // held beside a third copy.
+        QString closedUp = strRepAll(rtfLog->Text(), crLf + crLf, crLf.toString(), false);
+        rtfLog->setText(std::move(closedUp));
+    });
 }
 
 void frmMain::mnuBuffClear_Click()
 {
-    rtfLog->setText(QString());
+    // Undo keeps the cleared text, which an edited buffer puts together first.
+    MemoryMessage::attemptOrTell(this, [&] { rtfLog->setText(QString()); });
 }
 
 void frmMain::mnuEditXCV_Click(int index)

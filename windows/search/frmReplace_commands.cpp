@@ -22,7 +22,11 @@ void frmReplace::chrSearch(const QString& findStr)
     // match or one made by hand, leaves the start where the last search put it.
     if (target->SelLength() == 0)
         searchPos = target->SelStart();
-    const int p = target->Find(findStr, searchPos);
+    // An edited text is put together for the search; too large for the memory left, the
+    // search is refused with a message.
+    int p = -1;
+    if (!MemoryMessage::attemptOrTell(this, [&] { p = target->Find(findStr, searchPos); }))
+        return;
     if (p == -1) {
         showInPanel(u"Not Found"_s);
         MsgBox::show(this, u"NotFound"_s);
@@ -65,7 +69,7 @@ void frmReplace::cmdRep_Click()
     RichTextBox* target = TextBox;
     if (!target || target->SelLength() == 0)
         return;
-    target->setSelText(cmbRep[1]->currentText());
+    MemoryMessage::attemptOrTell(this, [&] { target->setSelText(cmbRep[1]->currentText()); });
 }
 
 void frmReplace::cmdRepAll_Click()
