@@ -4,13 +4,11 @@
 // Copy, cut, a key typed over the whole text, Delete and the send of the selection to the
 // buffer each show the memory message and the program lives on; the limit lifted, the text
 // saves as it was read.
-#include "tests/e2e/EditorCopy.h"
-#include "tests/e2e/XSession.h"
+#include "tests/e2e/EditorSession.h"
 #include "tests/support/FileBytes.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -76,9 +74,7 @@ void tst_e2e_memory::initTestCase()
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the address sanitizer needs more address space than the limit leaves");
 #endif
-    const QStringList missing = XSession::missingTools({limitProgram});
-    if (!missing.isEmpty())
-        QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
+    XSession::requireTools({limitProgram});
 }
 
 bool tst_e2e_memory::saysNoToMemory(XSession& session, const QString& window,
@@ -99,17 +95,14 @@ bool tst_e2e_memory::saysNoToMemory(XSession& session, const QString& window,
 
 void tst_e2e_memory::commandsShortOfMemorySayNoAndTheTextStays()
 {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    const QString executable = copyEditorInto(folder.path());
-    QVERIFY(!executable.isEmpty());
-    const QString document = folder.filePath(u"large.txt"_s);
+    EditorSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QString document = session.filePath(u"large.txt"_s);
     const QByteArray original = largeText();
     QVERIFY(FileBytes::write(document, original));
 
-    XSession session;
-    QVERIFY2(session.start(), qPrintable(session.lastError()));
-    const QProcess* editor = session.run(executable, {document}, folder.path());
+    QVERIFY2(!session.startEditor({document}).isEmpty(), qPrintable(session.lastError()));
+    const QProcess* editor = session.editor();
     const QString frame = session.waitForWindow(u"large\\.txt"_s);
     QVERIFY2(!frame.isEmpty(), "no window took the file's path as its caption");
     // Half the text's size more than the process takes: enough for the windows, not for a
