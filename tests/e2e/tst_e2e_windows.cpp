@@ -1,10 +1,12 @@
 // The built editor under a window manager: stored geometry comes back as stored at small
-// sizes, and the file dialog leaves nothing in the user's configuration.
+// sizes, a stored size of 0 or less still shows the frame (with or without the window
+// manager), and the file dialog leaves nothing in the user's configuration.
 #include "tests/e2e/EditorCopy.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +25,20 @@ QByteArray geometry(int left, int top, int width, int height)
                .replace("%4", QByteArray::number(height));
 }
 
+QByteArray storedSize(const QByteArray& width, const QByteArray& height)
+{
+    return "[General]\r\nWindowWidth="_ba + width + "\r\nWindowHeight="_ba + height + "\r\n"_ba;
+}
+
+// The whole number stored under the key, or none when the key holds no such number.
+std::optional<int> storedNumber(const QByteArray& settings, const QString& key)
+{
+    const QRegularExpression line(u"^%1=(-?\\d+)\r$"_s.arg(key),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(settings));
+    return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+}
+
 } // namespace
 
 class tst_e2e_windows : public QObject {
@@ -32,11 +48,15 @@ private slots:
     void initTestCase();
     void storedGeometryComesBackAsStored_data();
     void storedGeometryComesBackAsStored();
+    void sizeOfZeroOrLessStillShowsTheFrame_data();
+    void sizeOfZeroOrLessStillShowsTheFrame();
     void fileDialogKeepsNothingOnDisk();
 
 private:
-    // Starts the editor from a fresh folder under openbox; the main window's id.
-    QString startEditor(XSession& session, const QTemporaryDir& folder, const QByteArray& settings);
+    // Starts the editor from a fresh folder, under openbox unless told otherwise; the main
+    // window's id.
+    QString startEditor(XSession& session, const QTemporaryDir& folder, const QByteArray& settings,
+                        bool underWindowManager = true);
     static bool quit(XSession& session, const QString& mainWindow);
 
     const QProcess* m_editor = nullptr;
@@ -50,10 +70,11 @@ void tst_e2e_windows::initTestCase()
 }
 
 QString tst_e2e_windows::startEditor(XSession& session, const QTemporaryDir& folder,
-                                     const QByteArray& settings)
+                                     const QByteArray& settings, bool underWindowManager)
 {
     const QString executable = copyEditorInto(folder.path());
-    if (executable.isEmpty() || !session.start() || !session.startWindowManager())
+    if (executable.isEmpty() || !session.start() ||
+        (underWindowManager && !session.startWindowManager()))
         return {};
     if (!settings.isNull())
         FileBytes::write(executable + u".ini"_s, settings);
@@ -85,6 +106,40 @@ void tst_e2e_windows::storedGeometryComesBackAsStored()
     QVERIFY(quit(session, mainWindow));
     QVERIFY2(XSession::waitForExit(*m_editor), "the editor did not quit");
     QCOMPARE(FileBytes::read(settings), stored);
+}
+
+void tst_e2e_windows::sizeOfZeroOrLessStillShowsTheFrame_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("underWindowManager");
+    const QList<std::pair<const char*, QByteArray>> sizes = {
+        {"3000 x 0", storedSize("3000"_ba, "0"_ba)},
+        {"0 x 3000", storedSize("0"_ba, "3000"_ba)},
+        {"-3000 x -3000", storedSize("-3000"_ba, "-3000"_ba)},
+        {"abc x abc", storedSize("abc"_ba, "abc"_ba)},
+    };
+    for (const auto& [name, stored] : sizes) {
+        QTest::addRow("%s, openbox", name) << stored << true;
+        QTest::addRow("%s, no window manager", name) << stored << false;
+    }
+}
+
+void tst_e2e_windows::sizeOfZeroOrLessStillShowsTheFrame()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, underWindowManager);
+    QTemporaryDir folder;
+    XSession session;
+    // waitForWindow finds mapped windows only.
+    const QString mainWindow = startEditor(session, folder, stored, underWindowManager);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
+    QVERIFY(quit(session, mainWindow));
+    QVERIFY2(XSession::waitForExit(*m_editor), "the editor did not quit");
+
+    // What Quit stores shows the frame again at the next start.
+    const QByteArray settings = FileBytes::read(folder.filePath(u"kelvora.ini"_s));
+    QVERIFY2(storedNumber(settings, u"WindowWidth"_s) > 0, settings.constData());
+    QVERIFY2(storedNumber(settings, u"WindowHeight"_s) > 0, settings.constData());
 }
 
 void tst_e2e_windows::fileDialogKeepsNothingOnDisk()

@@ -39,6 +39,11 @@ QSize virtualDesktopSize()
     return screen ? screen->virtualSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+// The windowing system maps no window without an inner area: a stored size of 0 or less
+// would leave the program running with no window to see, and Quit would store that size
+// again. The frame keeps at least the smallest inner size that is mapped.
+constexpr QSize smallestMappedSize(1, 1);
+
 } // namespace
 
 frmMain::frmMain()
@@ -207,7 +212,7 @@ void frmMain::setWidth(Twips width)
 {
     const QSize frame = frameGeometry().size() - size();
     const int outer = std::min(width.toPixels(), virtualDesktopSize().width());
-    resize(std::max(0, outer - frame.width()), height());
+    resize(std::max(smallestMappedSize.width(), outer - frame.width()), height());
     if (frame.isNull())
         m_pendingOuterSize = QSize(outer, frameGeometry().height());
 }
@@ -216,7 +221,7 @@ void frmMain::setHeight(Twips height)
 {
     const QSize frame = frameGeometry().size() - size();
     const int outer = std::min(height.toPixels(), virtualDesktopSize().height());
-    resize(width(), std::max(0, outer - frame.height()));
+    resize(width(), std::max(smallestMappedSize.height(), outer - frame.height()));
     if (frame.isNull())
         m_pendingOuterSize = QSize(frameGeometry().width(), outer);
 }
@@ -231,7 +236,7 @@ void frmMain::applyPendingOuterSize()
     const QSize inner = m_pendingOuterSize - frame;
     m_pendingOuterSize = QSize();
     if (!isMaximized() && !isFullScreen())
-        resize(inner.expandedTo(QSize(0, 0)));
+        resize(inner.expandedTo(smallestMappedSize));
 }
 
 void frmMain::showEvent(QShowEvent* event)
