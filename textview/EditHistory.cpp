@@ -24,7 +24,8 @@ void EditHistory::record(Edit edit, Kind kind)
         ++m_done;
     }
     m_lastKind = kind;
-    m_grouping = kind != Kind::Command && !holdsLineBreak(m_steps.back().inserted);
+    m_grouping = (kind == Kind::Typing || kind == Kind::Deleting) &&
+                 !holdsLineBreak(m_steps.back().inserted);
 }
 
 bool EditHistory::merge(const Edit& edit, Kind kind)

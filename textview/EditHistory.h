@@ -5,13 +5,15 @@
 #include <vector>
 
 // One replacement in a text: the characters removed at position gave way to inserted.
+// inPlace: the view stays where it was after it, and after its undo and redo.
 struct Edit {
     qsizetype position = 0;
     QString removed;
     QString inserted;
+    bool inPlace = false;
 
     // The replacement that takes this one back.
-    Edit inverse() const { return {position, inserted, removed}; }
+    Edit inverse() const { return {position, inserted, removed, inPlace}; }
 };
 
 // The undo and redo steps of a text. Typing is grouped as in ordinary editors: characters
@@ -19,7 +21,8 @@ struct Edit {
 // typed line break, a caret moved elsewhere or any other edit starts a new step.
 class EditHistory {
 public:
-    enum class Kind { Typing, Deleting, Command };
+    // InPlace: a command after which the view stays where it was, such as a replace-all.
+    enum class Kind { Typing, Deleting, Command, InPlace };
 
     void clear();
     void record(Edit edit, Kind kind);

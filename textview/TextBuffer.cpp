@@ -30,6 +30,19 @@ QString TextBuffer::lineText(qsizetype line) const
     return mid(start, lineEnd(line) - start);
 }
 
+LineColumn TextBuffer::lineColumnOf(qsizetype position) const
+{
+    const qsizetype line = lineOf(position);
+    return {line, position - lineStart(line)};
+}
+
+qsizetype TextBuffer::positionOf(LineColumn place) const
+{
+    const qsizetype line = std::clamp<qsizetype>(place.line, 0, lineCount() - 1);
+    const qsizetype start = lineStart(line);
+    return start + std::clamp<qsizetype>(place.column, 0, lineEnd(line) - start);
+}
+
 bool TextBuffer::splitsLineBreak(qsizetype position) const
 {
     return position > 0 && position < size() && at(position - 1) == u'\r' && at(position) == u'\n';
@@ -43,7 +56,7 @@ qsizetype TextBuffer::caretPosition(qsizetype position) const
 
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, EditKind kind)
 {
-    Edit edit{from, mid(from, to - from), text};
+    Edit edit{from, mid(from, to - from), text, kind == EditKind::InPlace};
     const TextChange change = apply(edit);
     m_history.record(std::move(edit), kind);
     return change;
@@ -78,5 +91,5 @@ TextChange TextBuffer::apply(const Edit& edit)
     const qsizetype newEnd = position + edit.inserted.size();
     const qsizetype linesAfter = lineOf(std::min(newEnd + 1, size())) - firstLine + 1;
     return {position,    edit.removed.size(), edit.inserted.size(), firstLine,
-            linesBefore, linesAfter,          edit.removed};
+            linesBefore, linesAfter,          edit.removed,         edit.inPlace};
 }

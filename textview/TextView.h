@@ -31,6 +31,11 @@ public:
     // Replaces [from, to) with text, its line breaks CR LF, as an undo step of its own, and
     // puts the caret after it.
     void replace(qsizetype from, qsizetype to, const QString& text);
+    // The same, but the view stays where it was: the top row's line and the caret's line and
+    // column are kept, each limited to the new text, with nothing selected; the undo and redo
+    // of the step keep them in the same way. For a command that rewrites much of the text,
+    // such as a replace-all, after which the user reads on where they were.
+    void replaceInPlace(qsizetype from, qsizetype to, const QString& text);
 
     qsizetype anchor() const { return m_anchor; }
     qsizetype caret() const { return m_caret; }
@@ -106,10 +111,26 @@ private:
         TextEnd,
     };
 
+    // Where the view stands in lines and columns, which an edit leaves as they are.
+    struct Place {
+        LineColumn top;
+        LineColumn caret;
+        bool caretShown = false;
+    };
+
     // Editing (TextView.cpp).
     void edit(qsizetype from, qsizetype to, const QString& text, TextBuffer::EditKind kind);
     void replaceSelection(const QString& text, TextBuffer::EditKind kind);
-    void applyChange(const TextChange& change, qsizetype caret);
+    Place place() const;
+    // Shows a change made to the buffer: with the view where it stood before (the place)
+    // when the change is one in place, otherwise as applyChangeAt does with the caret after
+    // the change.
+    void applyChange(const TextChange& change, const Place& before);
+    // Shows a change with the caret at caret, scrolled into view; the top row keeps its text.
+    void applyChangeAt(const TextChange& change, qsizetype caret);
+    // Shows a change with the top row starting at top (or the row that holds it) and the
+    // caret at caret; revealCaret scrolls the caret into view.
+    void showChange(const TextChange& change, qsizetype top, qsizetype caret, bool revealCaret);
     void placeCaret(qsizetype anchor, qsizetype caret);
     void restartBlinking();
 
