@@ -159,6 +159,7 @@ void tst_frmReplace::replaceAll(const QString& findStr, const QString& replaceme
     click(dialog()->cmdRepAll);
 }
 
+// Every control stands at its place; a label or button grows where its caption needs it.
 void tst_frmReplace::controlsAreLaidOutAsGiven_data()
 {
     QTest::addColumn<QString>("name");
@@ -188,9 +189,22 @@ void tst_frmReplace::controlsAreLaidOutAsGiven()
     QCOMPARE(dialog()->size(), QSize(Twips(6615).toPixels(), Twips(1950).toPixels()));
     const auto* control = dialog()->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(),
-             QRect(Twips(twips.x()).toPixels(), Twips(twips.y()).toPixels(),
-                   Twips(twips.width()).toPixels(), Twips(twips.height()).toPixels()));
+    const QRect given(Twips(twips.x()).toPixels(), Twips(twips.y()).toPixels(),
+                      Twips(twips.width()).toPixels(), Twips(twips.height()).toPixels());
+    // At its place, grown only to the right and down for its caption, within the dialog and
+    // onto no control that its place does not already overlap (the labels of the boxes do).
+    QCOMPARE(control->pos(), given.topLeft());
+    QVERIFY(control->width() >= given.width() && control->height() >= given.height());
+    QVERIFY(dialog()->rect().contains(control->geometry()));
+    for (const QWidget* other : dialog()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != control && !given.intersects(other->geometry()))
+            QVERIFY2(!control->geometry().intersects(other->geometry()),
+                     qPrintable(other->objectName()));
+    }
+    if (qobject_cast<const QLabel*>(control) || qobject_cast<const QPushButton*>(control)) {
+        QVERIFY2(control->size().expandedTo(control->sizeHint()) == control->size(),
+                 "the caption is cut off");
+    }
     if (const auto* label = qobject_cast<const QLabel*>(control))
         QCOMPARE(label->text(), caption);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
