@@ -68,6 +68,7 @@ frmMain::frmMain()
     connectFileCommands();
     connectBufferCommands();
     connectDialogCommands();
+    connectPaneKeys();
     // Only the frame layout sizes the controls: the pane and the document area never make
     // the frame grow or stop it from shrinking.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);

@@ -112,6 +112,8 @@ private:
     void connectFileCommands();
     void connectBufferCommands();
     void connectDialogCommands();
+    void connectPaneKeys();
+    void movePaneFocus();
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileClose_Click();
