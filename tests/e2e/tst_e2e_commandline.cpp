@@ -1,6 +1,7 @@
 // The built editor started from a command line, as a file manager's "Open with" starts
-// it: each file in its own document window, in the order given; --version answers on a
-// console without a display.
+// it: each file in its own document window, in the order given, and no other; a file that
+// does not exist yet opens empty and Ctrl+S creates it; --version answers on a console
+// without a display.
 #include "tests/e2e/EditorCopy.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
@@ -29,6 +30,9 @@ class tst_e2e_commandline : public QObject {
 private slots:
     void initTestCase();
     void twoFilesOpenInTwoDocumentWindows();
+    void oneFileIsTheOnlyDocument_data();
+    void oneFileIsTheOnlyDocument();
+    void missingFileOpensEmptyAndCtrlSCreatesIt();
     void versionNeedsNoDisplay();
 
 private:
@@ -65,6 +69,58 @@ void tst_e2e_commandline::twoFilesOpenInTwoDocumentWindows()
     QVERIFY(session.key({u"ctrl+Tab"_s}, frame));
     QVERIFY2(!session.waitForWindow(documentInFrame(first)).isEmpty(),
              "the first file's caption did not appear");
+
+    QVERIFY(session.key({u"alt+f"_s}, frame));
+    QVERIFY(session.key({u"q"_s}));
+    QVERIFY(XSession::waitForExit(*editor));
+}
+
+void tst_e2e_commandline::oneFileIsTheOnlyDocument_data()
+{
+    QTest::addColumn<bool>("underWindowManager");
+    QTest::newRow("openbox") << true;
+    QTest::newRow("no window manager") << false;
+}
+
+void tst_e2e_commandline::oneFileIsTheOnlyDocument()
+{
+    QFETCH(bool, underWindowManager);
+    if (underWindowManager && !XSession::missingTools({u"openbox"_s}).isEmpty())
+        QSKIP("this case needs openbox installed");
+    const QString file = m_folder.filePath(u"only.txt"_s);
+    QVERIFY(FileBytes::write(file, "only"_ba));
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    if (underWindowManager)
+        QVERIFY2(session.startWindowManager(), qPrintable(session.lastError()));
+    const QProcess* editor = session.run(m_executable, {file}, m_folder.path());
+    const QString frame = session.waitForWindow(documentInFrame(file));
+    QVERIFY2(!frame.isEmpty(), "the file's caption did not appear");
+
+    // File > Close closes the file's window and leaves no "Document 1" behind it.
+    QVERIFY(session.key({u"alt+f"_s}, frame));
+    QVERIFY(session.key({u"c"_s}));
+    QVERIFY2(!session.waitForWindow(u"^Kelvora ver\\.2\\.1\\.1\\(ﾟДﾟ;\\)$"_s).isEmpty(),
+             "a document is still open");
+
+    QVERIFY(session.key({u"alt+f"_s}, frame));
+    QVERIFY(session.key({u"q"_s}));
+    QVERIFY(XSession::waitForExit(*editor));
+}
+
+void tst_e2e_commandline::missingFileOpensEmptyAndCtrlSCreatesIt()
+{
+    const QString missing = m_folder.filePath(u"not yet.txt"_s);
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    const QProcess* editor = session.run(m_executable, {missing}, m_folder.path());
+    const QString frame = session.waitForWindow(documentInFrame(missing));
+    QVERIFY2(!frame.isEmpty(), "the missing file's caption did not appear");
+    QVERIFY(!QFile::exists(missing));
+
+    QVERIFY(session.type(u"abc"_s, frame));
+    QVERIFY(session.key({u"ctrl+s"_s}));
+    QVERIFY2(XSession::waitForFileContent(missing, "abc"_ba), FileBytes::read(missing).constData());
 
     QVERIFY(session.key({u"alt+f"_s}, frame));
     QVERIFY(session.key({u"q"_s}));

@@ -105,7 +105,7 @@ void frmMain::Form_Load()
 {
     setCaption(Caption() + u" "_s + Program::versionText());
     setCaption(Caption() + u"(ﾟДﾟ;)"_s);
-    newDocWindow();
+    keepStartDocument(newDocWindow());
     if (frmDocument* document = ActiveForm())
         document->showMaximized();
     Form_Resize();
