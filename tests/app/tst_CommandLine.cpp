@@ -4,6 +4,7 @@
 // anything else not understood is an error.
 #include "app/CommandLine.h"
 #include "app/Kelvora.h"
+#include "platform/Program.h"
 #include "platform/RichTextBox.h"
 #include "platform/WindowList.h"
 #include "tests/support/FileBytes.h"
@@ -12,6 +13,8 @@
 #include "windows/main/frmMain.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -41,6 +44,7 @@ private slots:
     void filesAreTakenInOrder();
     void answersThatEndTheProgram_data();
     void answersThatEndTheProgram();
+    void helpLinesUpItsExplanationsWithinEightyColumns();
     void givenFilesOpenAfterTheStartUpAsFileOpenOpensThem();
     void unreadableArgumentsGiveFileOpensMessageAndTheOthersStillOpen();
     void missingFileOpensEmptyUnderItsNameAndSaveCreatesIt();
@@ -77,6 +81,13 @@ void tst_CommandLine::filesAreTakenInOrder_data()
         << QStringList{folder + u"/日本 語.txt"_s};
     QTest::newRow("a name that begins with a dash, after --")
         << QStringList{u"--"_s, u"-x.txt"_s} << QStringList{folder + u"/-x.txt"_s};
+    // Read before the application object takes them, Qt's own options are passed over.
+    QTest::newRow("Qt's options with one dash or two, their values apart or after =")
+        << QStringList{u"-platform"_s,     u"xcb"_s,
+                       u"--display"_s,     u":1"_s,
+                       u"-style=fusion"_s, u"-reverse"_s,
+                       u"d.txt"_s,         u"-qmljsdebugger=port:1"_s}
+        << QStringList{folder + u"/d.txt"_s};
 }
 
 void tst_CommandLine::filesAreTakenInOrder()
@@ -112,6 +123,31 @@ void tst_CommandLine::answersThatEndTheProgram()
     QCOMPARE(commandLine.exitStatus, std::optional<int>(status));
     QVERIFY2(commandLine.text.contains(textPart), qPrintable(commandLine.text));
     QVERIFY(commandLine.files.isEmpty());
+}
+
+void tst_CommandLine::helpLinesUpItsExplanationsWithinEightyColumns()
+{
+    // Columns on a terminal: two for a Japanese character, as every one of the text is.
+    const auto columns = [](QStringView text) {
+        int count = 0;
+        for (const QChar c : text)
+            count += c.unicode() >= 0x3000 ? 2 : 1;
+        return count;
+    };
+    const CommandLine commandLine = parseCommandLine({u"kelvora"_s, u"--help"_s});
+    const QStringList lines = commandLine.text.split(u'\n');
+    QVERIFY(lines.first().startsWith(u"使い方: %1 "_s.arg(Program::exeName())));
+    // An option's or the argument's line, or the next line of its explanation.
+    static const QRegularExpression entry(u"^(  \\S+(?: \\S+)*  +|  +)\\S"_s);
+    QList<int> explanationColumns;
+    for (const QString& line : lines) {
+        QVERIFY2(columns(line) <= 80, qPrintable(line));
+        const QRegularExpressionMatch match = entry.match(line);
+        if (match.hasMatch())
+            explanationColumns.append(columns(match.captured(1)));
+    }
+    QCOMPARE(explanationColumns.size(), 4);
+    QCOMPARE(QSet<int>(explanationColumns.begin(), explanationColumns.end()).size(), 1);
 }
 
 void tst_CommandLine::givenFilesOpenAfterTheStartUpAsFileOpenOpensThem()

@@ -1,7 +1,7 @@
 // The built editor started from a command line, as a file manager's "Open with" starts
 // it: each file in its own document window, in the order given, and no other; a file that
-// does not exist yet opens empty and Ctrl+S creates it; --version answers on a console
-// without a display.
+// does not exist yet opens empty and Ctrl+S creates it; --help, --version and an unknown
+// option answer on a console without a display.
 #include "tests/e2e/EditorCopy.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
@@ -33,7 +33,8 @@ private slots:
     void oneFileIsTheOnlyDocument_data();
     void oneFileIsTheOnlyDocument();
     void missingFileOpensEmptyAndCtrlSCreatesIt();
-    void versionNeedsNoDisplay();
+    void answersNeedNoDisplay_data();
+    void answersNeedNoDisplay();
 
 private:
     QTemporaryDir m_folder;
@@ -127,18 +128,44 @@ void tst_e2e_commandline::missingFileOpensEmptyAndCtrlSCreatesIt()
     QVERIFY(XSession::waitForExit(*editor));
 }
 
-void tst_e2e_commandline::versionNeedsNoDisplay()
+void tst_e2e_commandline::answersNeedNoDisplay_data()
 {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("errorOutput");
+    QTest::newRow("--version") << QStringList{u"--version"_s} << 0 << "Kelvora 2.1.1\n"_ba
+                               << QByteArray();
+    QTest::newRow("--help") << QStringList{u"--help"_s} << 0
+                            << QString(u"使い方: kelvora [オプション] [ファイル...]\n"_s).toUtf8()
+                            << QByteArray();
+    QTest::newRow("an unknown option")
+        << QStringList{u"--bogus"_s} << 2 << QByteArray() << "kelvora: 'bogus' "_ba;
+    QTest::newRow("an unknown option beside Qt's own")
+        << QStringList{u"-platform"_s, u"xcb"_s, u"--bogus"_s} << 2 << QByteArray()
+        << "kelvora: 'bogus' "_ba;
+}
+
+void tst_e2e_commandline::answersNeedNoDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, errorOutput);
     QProcess editor;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& variable : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
         environment.remove(variable);
+    // The messages in UTF-8, whatever the machine's locale.
+    environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
     editor.setProcessEnvironment(environment);
-    editor.start(m_executable, {u"--version"_s});
+    editor.start(m_executable, arguments);
     QVERIFY(XSession::waitForExit(editor));
     QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(editor.exitCode(), 0);
-    QCOMPARE(editor.readAllStandardOutput(), "Kelvora 2.1.1\n"_ba);
+    QCOMPARE(editor.exitCode(), status);
+    // The first line of each, where there is one.
+    QCOMPARE(editor.readAllStandardOutput().left(output.size()), output);
+    QCOMPARE(editor.readAllStandardError().left(errorOutput.size()), errorOutput);
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_commandline)
