@@ -29,6 +29,8 @@ void ensureSettingsFile(const QString& path)
     // The user's configuration folder may not exist yet.
     QDir().mkpath(info.absolutePath());
     QSaveFile file(path);
+    // An empty file that can be written in a folder that cannot gets its header in place.
+    file.setDirectWriteFallback(true);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(";Kelvora initFile (beta)\r\n");
         file.commit();
