@@ -6,7 +6,7 @@
 #include "bench/LoadedBox.h"
 #include "bench/PythonBaseline.h"
 #include "bench/Timing.h"
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "platform/RichTextBox.h"
 
 #include <QApplication>
@@ -37,12 +37,23 @@ const QString lastLine = u"最後の行: the end of the file."_s;
 QByteArray shiftJisText(qsizetype size)
 {
     const QList<QByteArray> lines = {
-        Codec::encode(u"今日は晴れ。東京から大阪へ新幹線で移動する予定です。\r\n"_s).bytes,
-        Codec::encode(u"Meeting notes: 会議は午後三時から、第二会議室で行います。\r\n"_s).bytes,
-        Codec::encode(u"ｶﾀｶﾅ half-width and ①②③ NEC symbols, ＩＢＭ extensions 纊褜.\r\n"_s).bytes,
-        Codec::encode(u"The quick brown fox jumps over the lazy dog.\r\n"_s).bytes,
+        Codec::encode(Encoding::ShiftJis,
+                      u"今日は晴れ。東京から大阪へ新幹線で移動する予定です。\r\n"_s, {},
+                      LineBreak::CrLf)
+            .bytes,
+        Codec::encode(Encoding::ShiftJis,
+                      u"Meeting notes: 会議は午後三時から、第二会議室で行います。\r\n"_s, {},
+                      LineBreak::CrLf)
+            .bytes,
+        Codec::encode(Encoding::ShiftJis,
+                      u"ｶﾀｶﾅ half-width and ①②③ NEC symbols, ＩＢＭ extensions 纊褜.\r\n"_s, {},
+                      LineBreak::CrLf)
+            .bytes,
+        Codec::encode(Encoding::ShiftJis, u"The quick brown fox jumps over the lazy dog.\r\n"_s, {},
+                      LineBreak::CrLf)
+            .bytes,
     };
-    const QByteArray last = Codec::encode(lastLine).bytes;
+    const QByteArray last = Codec::encode(Encoding::ShiftJis, lastLine, {}, LineBreak::CrLf).bytes;
     QRandomGenerator random(11);
     QByteArray text;
     text.reserve(size + 200);
@@ -71,7 +82,7 @@ private:
         const QString base = m_folder.filePath(QString::number(megabytes) + u"MB"_s);
         if (m_written.insert(megabytes).second) {
             const QByteArray bytes = shiftJisText(megabytes * megabyte);
-            const QString text = Codec::decode(bytes);
+            const QString text = Codec::decode(Encoding::ShiftJis, bytes);
             writeFile(base + u".sjis"_s, bytes);
             writeFile(base + u".utf16"_s,
                       QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
@@ -150,7 +161,8 @@ print(*seconds)
 Measurement decode50MB()
 {
     const QString path = files().shiftJis(50);
-    const Runs ours = timedRuns(repetitions, [&] { return Codec::decode(readAll(path)).size(); });
+    const Runs ours = timedRuns(
+        repetitions, [&] { return Codec::decode(Encoding::ShiftJis, readAll(path)).size(); });
     return {u"read and decode 50 MB Shift_JIS"_s, ours, iconvDecode, iconvDecodeRuns(50),
             RatioGoal{0.0, 1.5, u"<= 1.5"_s}};
 }

@@ -4,7 +4,7 @@
 #include "bench/CommandBaseline.h"
 #include "bench/FileBench.h"
 #include "bench/Timing.h"
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "platform/RichTextBox.h"
 
 #include <QFile>
@@ -65,8 +65,9 @@ const Utf16File& utf16File(int megabytes)
     static std::map<int, Utf16File> written;
     if (!written.count(megabytes)) {
         QFile source(shiftJisFile(megabytes));
-        const QString text =
-            source.open(QIODevice::ReadOnly) ? Codec::decode(source.readAll()) : QString();
+        const QString text = source.open(QIODevice::ReadOnly)
+                                 ? Codec::decode(Encoding::ShiftJis, source.readAll())
+                                 : QString();
         const QString path = folder().filePath(u"%1MB.utf16"_s.arg(megabytes));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))

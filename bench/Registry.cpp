@@ -1,6 +1,7 @@
 #include "bench/Registry.h"
 
 #include "bench/ChildProcess.h"
+#include "bench/DetectionBench.h"
 #include "bench/DropBench.h"
 #include "bench/EditorOpen.h"
 #include "bench/FileBench.h"
@@ -27,6 +28,7 @@ constexpr Entry entries[] = {
     {u"file", &open10MB},
     {u"file", &save10MB},
     {u"file", &decode50MB},
+    {u"file", &detectFormat50MB},
     {u"file", &open50MB},
     {u"file", &save50MB},
     {u"file", &findLastLine50MB},

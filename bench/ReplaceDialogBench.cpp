@@ -3,7 +3,7 @@
 #include "bench/ChildProcess.h"
 #include "bench/LoadedBox.h"
 #include "bench/PythonBaseline.h"
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "platform/RichTextBox.h"
 #include "windows/search/frmReplace.h"
 
@@ -42,10 +42,19 @@ print(time.perf_counter() - start)
 QByteArray shiftJisDocument()
 {
     const QList<QByteArray> lines = {
-        Codec::encode(u"東京から大阪へ新幹線で移動する予定です。\r\n"_s).bytes,
-        Codec::encode(u"Meeting notes: 会議は東京支社の第二会議室で行います。\r\n"_s).bytes,
-        Codec::encode(u"The quick brown fox jumps over the lazy dog.\r\n"_s).bytes,
-        Codec::encode(u"東京タワー、東京駅、and the rest of 東京.\r\n"_s).bytes,
+        Codec::encode(Encoding::ShiftJis, u"東京から大阪へ新幹線で移動する予定です。\r\n"_s, {},
+                      LineBreak::CrLf)
+            .bytes,
+        Codec::encode(Encoding::ShiftJis,
+                      u"Meeting notes: 会議は東京支社の第二会議室で行います。\r\n"_s, {},
+                      LineBreak::CrLf)
+            .bytes,
+        Codec::encode(Encoding::ShiftJis, u"The quick brown fox jumps over the lazy dog.\r\n"_s, {},
+                      LineBreak::CrLf)
+            .bytes,
+        Codec::encode(Encoding::ShiftJis, u"東京タワー、東京駅、and the rest of 東京.\r\n"_s, {},
+                      LineBreak::CrLf)
+            .bytes,
     };
     QRandomGenerator random(13);
     QByteArray bytes;

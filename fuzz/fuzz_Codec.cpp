@@ -1,13 +1,14 @@
-// Code page 932 decoding then encoding. Every input decodes, and its text encodes to bytes
-// that decode to the same text. Where several codes decode to one character (the NEC and
-// IBM duplicates), encoding writes the one Windows prefers, so the bytes themselves come
-// back only when the input holds none of the other codes. Decoding and encoding in pieces
-// on several threads (ParallelCodec) give what the one-thread codec gives: the input's
-// first byte chooses how many pieces.
+// Every encoding's decoding then encoding. The input's first byte chooses the encoding and
+// how many pieces the text is cut into; the rest is decoded for a text view, on one thread
+// and in pieces on several (ParallelCodec), which must give the same text, breaks, marks
+// and format, and the text with its marks must encode back to exactly the bytes, in pieces
+// as on one thread. The plain decoding of code page 932 (the settings file's) must give a
+// text that encodes to bytes that decode to the same text; the bytes themselves come back
+// when the input holds none of the duplicate codes (encoding writes the one Windows
+// prefers).
+#include "files/Codec.h"
+#include "files/ParallelCodec.h"
 #include "fuzz/Failure.h"
-#include "platform/Codec.h"
-#include "platform/ParallelCodec.h"
-#include "textview/LineBreaks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,10 +34,12 @@ const std::array<Pair, 0x10000>& pairs()
         for (int code = 0; code < 0x10000; ++code) {
             const char pair[2] = {char(code >> 8), char(code)};
             const QByteArray bytes(pair, 2);
-            const QString character = Codec::decode(bytes);
+            const QString character = Codec::decode(Encoding::ShiftJis, bytes);
             if (character.size() == 1)
                 kinds[code] =
-                    Codec::encode(character).bytes == bytes ? Pair::Preferred : Pair::Duplicate;
+                    Codec::encode(Encoding::ShiftJis, character, {}, LineBreak::CrLf).bytes == bytes
+                        ? Pair::Preferred
+                        : Pair::Duplicate;
         }
         return kinds;
     }();
@@ -57,45 +60,82 @@ bool holdsDuplicate(const QByteArray& bytes)
     return false;
 }
 
-// The decoded pieces put together, with their breaks checked against the text's own.
-QString joinedText(const std::vector<ParallelCodec::LinePiece>& pieces, const QByteArray& bytes)
-{
+// Decoded pieces put together: their texts, and their breaks and marks at positions of the
+// whole text.
+struct Joined {
     QString text;
+    std::vector<qsizetype> breakEnds;
+    TextMarks marks;
+
+    friend bool operator==(const Joined&, const Joined&) = default;
+};
+
+Joined joined(const std::vector<ParallelCodec::LinePiece>& pieces)
+{
+    Joined all;
     for (const ParallelCodec::LinePiece& piece : pieces) {
-        qsizetype breaks = 0;
-        for (qsizetype lf = piece.text.indexOf(u"\r\n"); lf >= 0;
-             lf = piece.text.indexOf(u"\r\n", lf + 1)) {
-            if (breaks >= qsizetype(piece.breakEnds.size()) || piece.breakEnds[breaks] != lf + 2)
-                fail(u"bytes %1: a piece's breaks are not where its CR LF pairs end"_s.arg(
-                    hex(bytes)));
-            ++breaks;
-        }
-        if (breaks != qsizetype(piece.breakEnds.size()))
-            fail(u"bytes %1: a piece has more breaks than CR LF pairs"_s.arg(hex(bytes)));
-        text += piece.text;
+        for (const qsizetype end : piece.breakEnds)
+            all.breakEnds.push_back(all.text.size() + end);
+        for (const TextMark& mark : piece.marks)
+            all.marks.push_back({all.text.size() + mark.position, mark.value});
+        all.text += piece.text;
     }
-    return text;
+    return all;
 }
 
-void compareWithPieces(const QByteArray& bytes, const QString& text)
+QByteArray joined(const std::vector<QByteArray>& pieces)
 {
-    const ParallelCodec::Plan plan{1 + (bytes.isEmpty() ? 0 : uchar(bytes[0]) % 8), 1};
-    const QString oneThread = LineBreaks::toCrLf(text);
-    const QString parallel =
-        joinedText(ParallelCodec::decodeLinesInPieces(MemoryBytes(bytes), plan), bytes);
-    if (parallel != oneThread) {
-        fail(u"bytes %1 decode in pieces to %2, whole to %3"_s.arg(hex(bytes), visible(parallel),
-                                                                   visible(oneThread)));
+    QByteArray all;
+    for (const QByteArray& piece : pieces)
+        all += piece;
+    return all;
+}
+
+void checkLinesComeBack(Encoding encoding, const QByteArray& bytes, const ParallelCodec::Plan& plan)
+{
+    const QString name = FileFormats::nameOf(encoding);
+    const MemoryBytes source(bytes);
+    const FileFormat format{encoding, false, LineBreak::CrLf};
+    const ParallelCodec::DecodedLines whole =
+        ParallelCodec::decodeLinesInPieces(source, format, {1, 1});
+    const ParallelCodec::DecodedLines inPieces =
+        ParallelCodec::decodeLinesInPieces(source, format, plan);
+    const Joined text = joined(whole.pieces);
+    if (joined(inPieces.pieces) != text || inPieces.format != whole.format) {
+        fail(u"%1 bytes %2 decode in pieces to %3, whole to %4 (or their breaks, marks or "
+             u"formats differ)"_s.arg(name, hex(bytes), visible(joined(inPieces.pieces).text),
+                                      visible(text.text)));
     }
-    const Codec::Encoded whole = Codec::encode(oneThread);
-    const ParallelCodec::Encoded pieces = ParallelCodec::encode(oneThread, plan);
-    QByteArray encoded;
-    for (const QByteArray& piece : pieces.pieces)
-        encoded += piece;
-    if (pieces.failedAt != whole.failedAt || encoded != whole.bytes) {
-        fail(u"%1 encodes in pieces to %2 (failing at %3), whole to %4 (failing at %5)"_s.arg(
-            visible(oneThread), hex(encoded), QString::number(pieces.failedAt), hex(whole.bytes),
-            QString::number(whole.failedAt)));
+    const Codec::Encoded encoded =
+        Codec::encode(encoding, text.text, text.marks, whole.format.lineBreak);
+    if (encoded.bytes != bytes || !encoded.ok()) {
+        fail(u"%1 bytes %2 decode to %3, which encodes to %4 (failing at %5)"_s.arg(
+            name, hex(bytes), visible(text.text), hex(encoded.bytes),
+            QString::number(encoded.failedAt)));
+    }
+    const ParallelCodec::Encoded pieces =
+        ParallelCodec::encode(whole.format, text.text, text.marks, plan);
+    if (joined(pieces.pieces) != bytes || !pieces.ok())
+        fail(u"%1 bytes %2 encode back in pieces to %3"_s.arg(name, hex(bytes),
+                                                              hex(joined(pieces.pieces))));
+}
+
+void checkPlainShiftJis(const QByteArray& bytes)
+{
+    const QString text = Codec::decode(Encoding::ShiftJis, bytes);
+    const Codec::Encoded encoded = Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf);
+    if (!encoded.ok()) {
+        fail(u"bytes %1 decode to %2, whose character %3 does not encode"_s.arg(
+            hex(bytes), visible(text), QString::number(encoded.failedAt)));
+    }
+    const QString again = Codec::decode(Encoding::ShiftJis, encoded.bytes);
+    if (again != text) {
+        fail(u"bytes %1 decode to %2, which encodes to %3, which decodes to %4"_s.arg(
+            hex(bytes), visible(text), hex(encoded.bytes), visible(again)));
+    }
+    if (encoded.bytes != bytes && !holdsDuplicate(bytes)) {
+        fail(u"bytes %1 hold no duplicate code but come back as %2"_s.arg(hex(bytes),
+                                                                          hex(encoded.bytes)));
     }
 }
 
@@ -103,21 +143,14 @@ void compareWithPieces(const QByteArray& bytes, const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString text = Codec::decode(bytes);
-    compareWithPieces(bytes, text);
-    const Codec::Encoded encoded = Codec::encode(text);
-    if (!encoded.ok()) {
-        fail(u"bytes %1 decode to %2, whose character %3 does not encode"_s.arg(
-            hex(bytes), visible(text), QString::number(encoded.failedAt)));
-    }
-    if (Codec::decode(encoded.bytes) != text) {
-        fail(u"bytes %1 decode to %2, which encodes to %3, which decodes to %4"_s.arg(
-            hex(bytes), visible(text), hex(encoded.bytes), visible(Codec::decode(encoded.bytes))));
-    }
-    if (encoded.bytes != bytes && !holdsDuplicate(bytes)) {
-        fail(u"bytes %1 hold no duplicate code but come back as %2"_s.arg(hex(bytes),
-                                                                          hex(encoded.bytes)));
-    }
+    if (size == 0)
+        return 0;
+    constexpr int encodings = 6;
+    const Encoding encoding = Encoding(data[0] % encodings);
+    const ParallelCodec::Plan plan{1 + data[0] / encodings % 8, 1};
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    checkLinesComeBack(encoding, bytes, plan);
+    if (encoding == Encoding::ShiftJis)
+        checkPlainShiftJis(bytes);
     return 0;
 }

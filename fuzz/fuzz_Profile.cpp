@@ -4,8 +4,8 @@
 // adds (the key's line, and the section's header when the section is missing). Every other
 // line stays, byte for byte and in order; only a last line without terminator may gain the
 // CR LF that puts an added line on a line of its own.
+#include "files/Codec.h"
 #include "fuzz/Failure.h"
-#include "platform/Codec.h"
 #include "platform/Profile.h"
 
 #include <QByteArray>
@@ -76,7 +76,7 @@ bool sameName(const QString& a, const QString& b)
 struct Line {
     QByteArray content;
     QByteArray terminator; // "\r\n", "\n", or empty on a last line without one
-    QString text() const { return blanksTrimmed(Codec::decode(content)); }
+    QString text() const { return blanksTrimmed(Codec::decode(Encoding::ShiftJis, content)); }
 };
 
 QList<Line> linesOf(const QByteArray& bytes)
@@ -153,9 +153,10 @@ private:
 
     void takeRewrittenSetting(const Line& old)
     {
-        const bool rewritten = m_next < m_after.size() &&
-                               Codec::decode(m_after[m_next].content) == m_setting &&
-                               m_after[m_next].terminator == old.terminator;
+        const bool rewritten =
+            m_next < m_after.size() &&
+            Codec::decode(Encoding::ShiftJis, m_after[m_next].content) == m_setting &&
+            m_after[m_next].terminator == old.terminator;
         if (!rewritten)
             fail(u"the key's line %1 was not rewritten in place: %2"_s.arg(hex(old.content),
                                                                            m_description));
@@ -187,7 +188,7 @@ private:
     void takeAddedLine()
     {
         const Line& line = m_after[m_next++];
-        const QString text = Codec::decode(line.content);
+        const QString text = Codec::decode(Encoding::ShiftJis, line.content);
         const bool endsInCrLf = line.terminator == "\r\n";
         if (endsInCrLf && !m_settingWritten && text == m_setting)
             m_settingWritten = true;

@@ -1,5 +1,7 @@
 #include "platform/DataObject.h"
 
+#include "textview/ForeignText.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -65,5 +67,5 @@ bool DataObject::GetFormat(int format) const
 
 QString DataObject::GetData(int format) const
 {
-    return format == vbCFText && m_hasText ? m_text : QString();
+    return format == vbCFText && m_hasText ? ForeignText::toText(m_text) : QString();
 }

@@ -21,7 +21,8 @@ public:
     static void acceptAsCopy(QDropEvent* event);
 
     bool GetFormat(int format) const;
-    // The plain text (format 1); empty for any other format.
+    // The plain text (format 1), as text from outside a box is (ForeignText); empty for any
+    // other format.
     QString GetData(int format) const;
     const QStringList& Files() const { return m_files; }
 

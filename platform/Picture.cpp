@@ -1,6 +1,6 @@
 #include "platform/Picture.h"
 
-#include "platform/WholeFile.h"
+#include "files/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>

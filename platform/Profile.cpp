@@ -1,8 +1,8 @@
 #include "platform/Profile.h"
 
-#include "platform/Codec.h"
+#include "files/Codec.h"
+#include "files/WholeFile.h"
 #include "platform/FolderAccess.h"
-#include "platform/WholeFile.h"
 #include "textview/LineBreaks.h"
 
 #include <QFileInfo>
@@ -108,7 +108,8 @@ struct SettingsFile {
     {
         const Line& line = lines.at(index);
         return parseLine(
-            Codec::decode(QByteArrayView(bytes).sliced(line.begin, line.contentEnd - line.begin)));
+            Codec::decode(Encoding::ShiftJis,
+                          QByteArrayView(bytes).sliced(line.begin, line.contentEnd - line.begin)));
     }
 
     Location locate(QStringView section, QStringView key) const
@@ -173,7 +174,9 @@ bool fileCanHold(QStringView section, QStringView key, QStringView value)
     const auto holdsLineBreak = [](QStringView text) {
         return text.contains(u'\r') || text.contains(u'\n');
     };
-    const auto encodable = [](QStringView text) { return Codec::encode(text).ok(); };
+    const auto encodable = [](QStringView text) {
+        return Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf).ok();
+    };
     return !section.isEmpty() && !key.isEmpty() && !section.contains(u']') && !key.contains(u'=') &&
            !key.startsWith(u'[') && !key.startsWith(u';') &&
            std::ranges::none_of(texts, holdsLineBreak) && std::ranges::all_of(texts, encodable);
@@ -182,7 +185,7 @@ bool fileCanHold(QStringView section, QStringView key, QStringView value)
 // Every part was checked by fileCanHold or decoded from the file, so the encoding holds.
 QByteArray encoded(const QString& text)
 {
-    return Codec::encode(text).bytes;
+    return Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf).bytes;
 }
 
 // Inserts whole lines at pos, which is the end of a line; a last line without terminator

@@ -2,10 +2,7 @@
 
 #include "platform/DataObject.h"
 #include "platform/InputState.h"
-#include "platform/MemoryGuard.h"
-#include "platform/Parallel.h"
-#include "platform/ParallelCodec.h"
-#include "platform/TextFile.h"
+#include "platform/MemoryMessage.h"
 #include "platform/Twips.h"
 #include "text/Occurrences.h"
 #include "textview/LineBreaks.h"
@@ -36,7 +33,9 @@ RichTextBox::RichTextBox(QWidget* parent) : TextView(parent)
 {
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    connect(this, &TextView::outOfMemory, this, [this] { MemoryGuard::tell(this); });
+    connect(this, &TextView::outOfMemory, this, [this] { MemoryMessage::tell(this); });
+    // An edit may add or remove a break of another kind, an undo may take a format back.
+    connect(this, &TextView::contentsChange, this, &RichTextBox::formatChanged);
 }
 
 QString RichTextBox::Text() const
@@ -75,16 +74,19 @@ void RichTextBox::changeText(QString text, View view)
     // replaces it whole: the old text and the new one pass to the undo step and the box as
     // they are, uncopied. A smaller change (an append) replaces only the part that differs,
     // at the cost of that part.
-    const auto edit = view == View::StaysInPlace ? &TextView::replaceInPlace : &TextView::replace;
+    using Replace = void (TextView::*)(qsizetype, qsizetype, const QString&);
+    const Replace replaceText = view == View::StaysInPlace
+                                    ? &TextView::replaceInPlace
+                                    : static_cast<Replace>(&TextView::replace);
     if (2 * (differingEnd - prefix) > text.size()) {
-        (this->*edit)(0, size, text);
+        (this->*replaceText)(0, size, text);
         if (view == View::FollowsChange)
             setSelection(differingEnd, differingEnd);
         return;
     }
     QString inserted = QStringView(text).sliced(prefix, differingEnd - prefix).toString();
     text = QString(); // a text handed over by move is no longer needed beside its middle
-    (this->*edit)(prefix, size - suffix, inserted);
+    (this->*replaceText)(prefix, size - suffix, inserted);
 }
 
 void RichTextBox::appendText(const QString& text)
@@ -149,41 +151,6 @@ void RichTextBox::Span(const QString& characterSet, bool forward, bool negate)
     const qsizetype anchor = forward ? selectionStart() : selectionEnd();
     const qsizetype from = forward ? selectionEnd() : selectionStart();
     setSelection(anchor, scan(from, forward, characterSet, negate));
-}
-
-bool RichTextBox::LoadFile(const QString& path, QString* error)
-{
-    std::vector<ParallelCodec::LinePiece> decoded;
-    if (!TextFile::read(path, &decoded, error))
-        return false;
-    const bool loaded = MemoryGuard::attempt([&] {
-        std::vector<TextBlocks::Piece> pieces(decoded.size());
-        const qsizetype blockSize = buffer().blockSize();
-        Parallel::runAtOnce(qsizetype(decoded.size()), [&](qsizetype piece) {
-            ParallelCodec::LinePiece& lines = decoded[size_t(piece)];
-            pieces[size_t(piece)] =
-                TextBlocks::Piece(std::exchange(lines.text, {}), lines.breakEnds, blockSize);
-            lines.breakEnds = {};
-        });
-        load(std::move(pieces));
-    });
-    if (loaded)
-        return true;
-    // A load that ran out of memory may have got halfway: the box is left empty.
-    load(QString());
-    if (error)
-        *error = TextFile::readFailure(path, MemoryGuard::outOfMemoryReason());
-    return false;
-}
-
-bool RichTextBox::SaveFile(const QString& path, int /*fileType*/, QString* error)
-{
-    QString text;
-    if (MemoryGuard::attempt([&] { text = Text(); }))
-        return TextFile::write(path, text, error);
-    if (error)
-        *error = TextFile::writeFailure(path, MemoryGuard::outOfMemoryReason());
-    return false;
 }
 
 bool RichTextBox::setRightMargin(Twips margin)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "files/FileFormat.h"
 #include "platform/Twips.h"
 #include "textview/TextView.h"
 
@@ -61,14 +62,35 @@ public:
     // false) or that are not (negate true): forward from its end or backward from its start.
     void Span(const QString& characterSet, bool forward, bool negate);
 
-    // Reads a code page 932 file into the box and starts a fresh undo history. On failure
-    // *error says why, naming the path: a file that cannot be read leaves the box as it
-    // was, a text too large for the memory leaves it empty.
+    // The box and its file (RichTextBox_file.cpp). The box remembers the format of the file
+    // it read (FileFormat: encoding, byte order mark, line breaks) and, with its text, what
+    // the file held beyond the characters (OriginalForm), so that a save writes an untouched
+    // text as the very bytes it was read from and an edit changes only what was edited. A
+    // new box is Shift_JIS with CR LF.
+
+    // Reads a file in the format it is found to be in and starts a fresh undo history. On
+    // failure *error says why, naming the path: a file that cannot be read leaves the box
+    // as it was, a text too large for the memory leaves it empty.
     bool LoadFile(const QString& path, QString* error = nullptr);
-    // Writes Text() as code page 932 (fileType 1: plain text), replacing the file
-    // atomically where the file allows it (see TextFile). A character the code page cannot hold
-    // refuses the save and the file stays as it was; *error names the character and its line.
+    // Writes Text() in the box's format (fileType 1: plain text), replacing the file
+    // atomically where the file allows it (see TextFile). A character the encoding cannot
+    // hold refuses the save and the file stays as it was; *error names the character and its
+    // line.
     bool SaveFile(const QString& path, int fileType, QString* error = nullptr);
+    // Adds CR LF and the file's text at the end, as one undoable edit, and takes the file's
+    // format. On failure the box stays as it was and *error says why.
+    bool appendFile(const QString& path, QString* error = nullptr);
+    // Reads the file again in the given encoding, in place of the whole text, as one edit
+    // that undo takes back (the format with it). On failure the box stays as it was.
+    bool reopenFile(const QString& path, Encoding encoding, QString* error = nullptr);
+
+    FileFormat fileFormat() const;
+    // Whether the text holds line breaks of another kind than the format's.
+    bool hasMixedBreaks() const;
+    // The encoding and byte order mark the next save writes.
+    void setSaveEncoding(Encoding encoding, bool byteOrderMark);
+    // Makes every line break of the text one of the given kind when saved.
+    void setLineBreaks(LineBreak lineBreak);
 
     // The width, from the left edge of the text, at which lines wrap; a negative width is
     // refused.
@@ -90,6 +112,8 @@ signals:
     void MouseDown(int button, int shift, Twips x, Twips y);
     // Something was dropped on the box; the box itself inserts nothing.
     void OLEDragDrop(const QMimeData* data);
+    // The format of the box's file, or whether its breaks are mixed, may have changed.
+    void formatChanged();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

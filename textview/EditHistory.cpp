@@ -7,6 +7,15 @@ bool holdsLineBreak(const QString& text)
     return text.contains(u'\r') || text.contains(u'\n');
 }
 
+// The marks of two runs of removed characters, the second following the first, as those of
+// one run.
+TextMarks joined(TextMarks first, qsizetype firstSize, const TextMarks& second)
+{
+    for (const TextMark& mark : second)
+        first.push_back({firstSize + mark.position, mark.value});
+    return first;
+}
+
 } // namespace
 
 void EditHistory::clear()
@@ -43,10 +52,13 @@ bool EditHistory::merge(const Edit& edit, Kind kind)
     if (!edit.inserted.isEmpty() || !last.inserted.isEmpty())
         return false;
     if (edit.position == last.position) { // Delete, again and again
+        last.removedMarks =
+            joined(std::move(last.removedMarks), last.removed.size(), edit.removedMarks);
         last.removed += edit.removed;
         return true;
     }
     if (edit.position + edit.removed.size() == last.position) { // Backspace
+        last.removedMarks = joined(edit.removedMarks, edit.removed.size(), last.removedMarks);
         last.removed.prepend(edit.removed);
         last.position = edit.position;
         return true;

@@ -1,19 +1,31 @@
 #pragma once
 
+#include "textview/TextMark.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
 
-// One replacement in a text: the characters removed at position gave way to inserted.
-// inPlace: the view stays where it was after it, and after its undo and redo.
+// One replacement in a text: the characters removed at position gave way to inserted, the
+// marks of the removed ones to those of the inserted ones (relative to position), and the
+// text's attribute (TextBuffer::attribute) went from one value to another. inPlace: the view
+// stays where it was after it, and after its undo and redo.
 struct Edit {
     qsizetype position = 0;
     QString removed;
     QString inserted;
+    TextMarks removedMarks;
+    TextMarks insertedMarks;
+    quint32 attributeBefore = 0;
+    quint32 attributeAfter = 0;
     bool inPlace = false;
 
     // The replacement that takes this one back.
-    Edit inverse() const { return {position, inserted, removed, inPlace}; }
+    Edit inverse() const
+    {
+        return {position,     inserted,       removed,         insertedMarks,
+                removedMarks, attributeAfter, attributeBefore, inPlace};
+    }
 };
 
 // The undo and redo steps of a text. Typing is grouped as in ordinary editors: characters

@@ -9,10 +9,13 @@ TextChange TextBuffer::load(QString text)
     return load(TextBlocks::asOnePiece(std::move(text), blockSize()));
 }
 
-TextChange TextBuffer::load(std::vector<TextBlocks::Piece> pieces)
+TextChange TextBuffer::load(std::vector<TextBlocks::Piece> pieces, TextMarks marks,
+                            quint32 attribute)
 {
     TextChange change{0, size(), 0, 0, lineCount(), 0, {}};
     m_text.load(std::move(pieces));
+    m_marks.assign(std::move(marks));
+    m_attribute = attribute;
     m_history.clear();
     change.added = size();
     change.linesAfter = lineCount();
@@ -56,9 +59,21 @@ qsizetype TextBuffer::caretPosition(qsizetype position) const
 
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, EditKind kind)
 {
-    Edit edit{from, mid(from, to - from), text, kind == EditKind::InPlace};
+    Edit edit{from, mid(from, to - from), text,        removedMarks(from, to),
+              {},   m_attribute,          m_attribute, kind == EditKind::InPlace};
     const TextChange change = apply(edit);
     m_history.record(std::move(edit), kind);
+    return change;
+}
+
+TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
+                               quint32 attribute)
+{
+    Edit edit{
+        from,     mid(from, to - from), text, this->marks(from, to), std::move(marks), m_attribute,
+        attribute};
+    const TextChange change = apply(edit);
+    m_history.record(std::move(edit), EditKind::Command);
     return change;
 }
 
@@ -74,6 +89,13 @@ std::optional<TextChange> TextBuffer::redo()
     return edit ? std::optional(apply(*edit)) : std::nullopt;
 }
 
+// The marks an edit of [from, to) removes: those of the characters, and the one at the end
+// as well when the whole text goes.
+TextMarks TextBuffer::removedMarks(qsizetype from, qsizetype to) const
+{
+    return marks(from, from == 0 && to == size() ? to + 1 : to);
+}
+
 TextChange TextBuffer::apply(const Edit& edit)
 {
     const qsizetype position = edit.position;
@@ -84,10 +106,18 @@ TextChange TextBuffer::apply(const Edit& edit)
 
     // A whole text replaced by another (a replace-all, or its undo) becomes the blocks of the
     // new text as it is, shared with the history rather than copied.
-    if (position == 0 && edit.removed.size() == size())
+    if (position == 0 && edit.removed.size() == size()) {
         m_text.load(edit.inserted);
-    else
+        m_marks.assign({});
+    } else {
         m_text.replace(position, edit.removed.size(), edit.inserted);
+        m_marks.replace(position, edit.removed.size(), edit.inserted.size());
+    }
+    m_marks.insert(position, edit.insertedMarks);
+    // Only an edit that changed the attribute sets it: a change made outside the history
+    // since (TextBuffer::setAttribute) stays when an earlier typing is undone.
+    if (edit.attributeBefore != edit.attributeAfter)
+        m_attribute = edit.attributeAfter;
     const qsizetype newEnd = position + edit.inserted.size();
     const qsizetype linesAfter = lineOf(std::min(newEnd + 1, size())) - firstLine + 1;
     return {position,    edit.removed.size(), edit.inserted.size(), firstLine,

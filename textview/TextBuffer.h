@@ -1,6 +1,7 @@
 #pragma once
 
 #include "textview/EditHistory.h"
+#include "textview/MarkList.h"
 #include "textview/TextBlocks.h"
 
 #include <QString>
@@ -33,6 +34,10 @@ struct LineColumn {
 // The text of a view with its lines and its undo history. Lines end in CR LF and positions
 // count the UTF-16 characters of the text from 0, a line break counting two; the text is
 // expected to hold no lone CR or LF (LineBreaks::toCrLf gives such a text).
+//
+// The text may carry marks (TextMark) that move with it, and one attribute, a value of the
+// text as a whole; both are its owner's to give meaning to (what the file it came from held
+// beyond its characters, say) and both follow undo and redo.
 class TextBuffer {
 public:
     using EditKind = EditHistory::Kind;
@@ -42,8 +47,10 @@ public:
 
     // Takes a whole text, indexes its lines in one pass and starts a fresh history.
     TextChange load(QString text);
-    // The same for a text in pieces prepared for this buffer's block size, in order.
-    TextChange load(std::vector<TextBlocks::Piece> pieces);
+    // The same for a text in pieces prepared for this buffer's block size, in order, with its
+    // marks and attribute.
+    TextChange load(std::vector<TextBlocks::Piece> pieces, TextMarks marks = {},
+                    quint32 attribute = 0);
     qsizetype blockSize() const { return m_text.blockSize(); }
 
     qsizetype size() const { return m_text.size(); }
@@ -75,6 +82,19 @@ public:
     // Replaces the characters [from, to) with text and records the edit for undo.
     TextChange replace(qsizetype from, qsizetype to, const QString& text,
                        EditKind kind = EditKind::Command);
+    // The same, the new characters coming with marks (relative to from) and the text taking
+    // a new attribute, as one undo step.
+    TextChange replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
+                       quint32 attribute);
+
+    // The marks at [from, to), relative to from.
+    TextMarks marks(qsizetype from, qsizetype to) const { return m_marks.in(from, to); }
+    const MarkList& markList() const { return m_marks; }
+    // Changes every mark's value, outside the history (a mark whose value becomes 0 goes).
+    void changeMarks(quint32 (*change)(quint32)) { m_marks.change(change); }
+    quint32 attribute() const { return m_attribute; }
+    // Sets the attribute outside the history.
+    void setAttribute(quint32 attribute) { m_attribute = attribute; }
     // Lets the next typing start a new undo step.
     void endEditGroup() { m_history.endGroup(); }
 
@@ -82,8 +102,11 @@ public:
     std::optional<TextChange> redo();
 
 private:
+    TextMarks removedMarks(qsizetype from, qsizetype to) const;
     TextChange apply(const Edit& edit);
 
     TextBlocks m_text;
+    MarkList m_marks;
+    quint32 m_attribute = 0;
     EditHistory m_history;
 };

@@ -1,6 +1,7 @@
 // The view's text and selection, its edits, undo and the clipboard.
 #include "textview/TextView.h"
 
+#include "textview/ForeignText.h"
 #include "textview/LineBreaks.h"
 #include "textview/TextViewAccessible.h"
 
@@ -31,10 +32,10 @@ void TextView::load(QString text)
     load(TextBlocks::asOnePiece(std::move(text), m_buffer.blockSize()));
 }
 
-void TextView::load(std::vector<TextBlocks::Piece> pieces)
+void TextView::load(std::vector<TextBlocks::Piece> pieces, TextMarks marks, quint32 attribute)
 {
     m_lazySelections.takeTexts();
-    applyChangeAt(m_buffer.load(std::move(pieces)), 0);
+    applyChangeAt(m_buffer.load(std::move(pieces), std::move(marks), attribute), 0);
 }
 
 void TextView::replace(qsizetype from, qsizetype to, const QString& text)
@@ -45,6 +46,14 @@ void TextView::replace(qsizetype from, qsizetype to, const QString& text)
 void TextView::replaceInPlace(qsizetype from, qsizetype to, const QString& text)
 {
     edit(from, to, text, TextBuffer::EditKind::InPlace);
+}
+
+void TextView::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
+                       quint32 attribute)
+{
+    m_lazySelections.takeTexts();
+    applyChangeAt(m_buffer.replace(from, to, text, std::move(marks), attribute),
+                  from + text.size());
 }
 
 QString TextView::selectedText() const
@@ -95,7 +104,7 @@ void TextView::paste()
     try {
         const QString text = QGuiApplication::clipboard()->text();
         if (!text.isEmpty())
-            replaceSelection(LineBreaks::toCrLf(text), TextBuffer::EditKind::Command);
+            replaceSelection(ForeignText::toText(text), TextBuffer::EditKind::Command);
     } catch (const std::bad_alloc&) {
         emit outOfMemory();
     }

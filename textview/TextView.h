@@ -26,16 +26,25 @@ public:
     // Shows text, its line breaks CR LF, with a fresh undo history and the caret at the
     // start.
     void load(QString text);
-    // The same for a text in pieces prepared for the buffer's block size.
-    void load(std::vector<TextBlocks::Piece> pieces);
+    // The same for a text in pieces prepared for the buffer's block size, with the marks and
+    // the attribute of the text (TextBuffer).
+    void load(std::vector<TextBlocks::Piece> pieces, TextMarks marks = {}, quint32 attribute = 0);
     // Replaces [from, to) with text, its line breaks CR LF, as an undo step of its own, and
     // puts the caret after it.
     void replace(qsizetype from, qsizetype to, const QString& text);
-    // The same, but the view stays where it was: the top row's line and the caret's line and
-    // column are kept, each limited to the new text, with nothing selected; the undo and redo
-    // of the step keep them in the same way. For a command that rewrites much of the text,
-    // such as a replace-all, after which the user reads on where they were.
+    // The same, the new characters coming with their marks and the text taking a new
+    // attribute, in the same undo step.
+    void replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
+                 quint32 attribute);
+    // Replaces [from, to) with text as one undo step, but the view stays where it was: the
+    // top row's line and the caret's line and column are kept, each limited to the new text,
+    // with nothing selected; the undo and redo of the step keep them in the same way. For a
+    // command that rewrites much of the text, such as a replace-all, after which the user
+    // reads on where they were.
     void replaceInPlace(qsizetype from, qsizetype to, const QString& text);
+    // Changes the text's attribute, or every mark's value, outside the undo history.
+    void setTextAttribute(quint32 attribute) { m_buffer.setAttribute(attribute); }
+    void changeMarks(quint32 (*change)(quint32)) { m_buffer.changeMarks(change); }
 
     qsizetype anchor() const { return m_anchor; }
     qsizetype caret() const { return m_caret; }

@@ -2,7 +2,7 @@
 // events that tell of them.
 #include "textview/TextViewAccessible.h"
 
-#include "textview/LineBreaks.h"
+#include "textview/ForeignText.h"
 #include "textview/TextView.h"
 
 #include <QScrollBar>
@@ -268,5 +268,5 @@ void TextViewAccessible::replaceText(int startOffset, int endOffset, const QStri
     const TextBuffer& buffer = view()->buffer();
     const qsizetype start = buffer.caretPosition(std::min(startOffset, endOffset));
     const qsizetype end = buffer.caretPosition(std::max(startOffset, endOffset));
-    view()->replace(start, end, LineBreaks::toCrLf(text));
+    view()->replace(start, end, ForeignText::toText(text));
 }

@@ -1,4 +1,5 @@
 // The keyboard and input methods: commands, caret motions, typing and deleting.
+#include "textview/ForeignText.h"
 #include "textview/LineBreaks.h"
 #include "textview/TextView.h"
 
@@ -141,7 +142,7 @@ std::function<void()> TextView::actionFor(const QKeyEvent* event)
 
 void TextView::typeText(const QString& text)
 {
-    replaceSelection(LineBreaks::toCrLf(text), TextBuffer::EditKind::Typing);
+    replaceSelection(ForeignText::toText(text), TextBuffer::EditKind::Typing);
 }
 
 void TextView::typeLineBreak()
@@ -177,7 +178,7 @@ void TextView::inputMethodEvent(QInputMethodEvent* event)
             from = m_buffer.caretPosition(m_caret + event->replacementStart());
             to = m_buffer.caretPosition(from + event->replacementLength());
         }
-        edit(from, to, LineBreaks::toCrLf(event->commitString()), TextBuffer::EditKind::Typing);
+        edit(from, to, ForeignText::toText(event->commitString()), TextBuffer::EditKind::Typing);
     }
     event->accept();
 }

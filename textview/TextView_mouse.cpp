@@ -1,7 +1,7 @@
 // The mouse: placing the caret, selecting by dragging (scrolling on its own past the edges),
 // by Shift+click and by double and triple click, dragging a selection out as a copy, and the
 // X11 primary selection that selecting sets and the middle button pastes.
-#include "textview/LineBreaks.h"
+#include "textview/ForeignText.h"
 #include "textview/TextView.h"
 
 #include <QClipboard>
@@ -198,7 +198,7 @@ void TextView::pastePrimarySelection(QPointF point)
         return;
     const qsizetype position = m_buffer.caretPosition(positionAt(point));
     setSelection(position, position);
-    edit(position, position, LineBreaks::toCrLf(clipboard->text(QClipboard::Selection)),
+    edit(position, position, ForeignText::toText(clipboard->text(QClipboard::Selection)),
          TextBuffer::EditKind::Command);
 }
 

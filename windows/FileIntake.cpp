@@ -1,8 +1,6 @@
 #include "windows/FileIntake.h"
 
-#include "platform/MemoryGuard.h"
 #include "platform/MsgBox.h"
-#include "platform/TextFile.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -38,10 +36,9 @@ const QString& multiFilesCaption()
     return caption;
 }
 
-bool takeInText(QWidget* owner, const QString& path, const std::function<void(const QString&)>& put)
+bool takeInText(QWidget* owner, const QString& path, const std::function<bool()>& read)
 {
-    QString content;
-    if (TextFile::read(path, &content, nullptr) && MemoryGuard::attempt([&] { put(content); }))
+    if (read())
         return true;
     MsgBox::show(owner, u"ファイルを開けなかったり\r\n"_s + path, MsgBox::vbCritical, u"Error"_s);
     return false;

@@ -18,10 +18,10 @@ const QString& invalidPictureText();
 // The caption of a document window that took in several dropped files at once.
 const QString& multiFilesCaption();
 
-// Reads the text file at path and hands its content to put. When the file cannot be read,
-// or its text does not fit in memory, tells the user so and returns false.
-bool takeInText(QWidget* owner, const QString& path,
-                const std::function<void(const QString&)>& put);
+// Takes in the text file at path by read (a box's LoadFile or appendFile), which reads it as
+// every file is read, in its own format. When read fails, tells the user so and returns
+// false.
+bool takeInText(QWidget* owner, const QString& path, const std::function<bool()>& read);
 
 // Calls takeIn for each path, first to last. The windows go on painting between the files,
 // the pointer shows a busy program while an intake takes long, and the user's input waits

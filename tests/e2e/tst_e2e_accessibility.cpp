@@ -5,6 +5,7 @@
 #include "tests/e2e/XSession.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -187,6 +188,7 @@ class tst_e2e_accessibility : public QObject {
 private slots:
     void initTestCase();
     void aScreenReaderReadsTheDocumentAndHearsItsEdits();
+    void aUtf8FileComesBackAsUtf8WithItsLineFeeds();
 };
 
 void tst_e2e_accessibility::initTestCase()
@@ -251,6 +253,43 @@ void tst_e2e_accessibility::aScreenReaderReadsTheDocumentAndHearsItsEdits()
     QVERIFY2(home, "the caret's move to the start was not heard");
     QCOMPARE(reader.heard().at(*home).value(u"lineAtCaret"_s).toArray(),
              QJsonArray({u"one"_s, 0, 3}));
+}
+
+// A file of a Linux desktop, UTF-8 with LF, opened from the command line: the reader reads
+// its Japanese text, and a Japanese character typed and saved leaves it UTF-8 with LF.
+void tst_e2e_accessibility::aUtf8FileComesBackAsUtf8WithItsLineFeeds()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString executable = copyEditorInto(folder.path());
+    QVERIFY(!executable.isEmpty());
+    const QString path = QDir(folder.path()).filePath(u"日本語.txt"_s);
+    const QString original = u"日本語のテキスト\n二行目\n"_s;
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(original.toUtf8());
+    file.close();
+
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    QVERIFY2(startAccessibleSessionBus(session, folder.path()), "the session bus did not answer");
+    session.run(executable, {path}, folder.path());
+    QVERIFY2(!session.waitForWindow(mainWindowName).isEmpty(), "the main window did not appear");
+
+    ScreenReader reader(session, u"kelvora"_s);
+    const QString shownText = u"日本語のテキスト\r\n二行目\r\n"_s;
+    const std::optional<QJsonObject> document =
+        reader.readUntil([&](const QJsonObject& told) { return told[u"text"_s] == shownText; });
+    QVERIFY2(document && document->value(u"text"_s) == shownText, shown(document).constData());
+
+    QVERIFY(session.key({u"ctrl+Home"_s}));
+    QVERIFY(session.type(u"あ"_s));
+    QVERIFY(reader.readUntil([](const QJsonObject& told) {
+        return told[u"text"_s].toString().startsWith(u"あ日本語"_s);
+    }));
+    QVERIFY(session.key({u"ctrl+s"_s}));
+    QVERIFY2(XSession::waitForFileContent(path, (u"あ"_s + original).toUtf8()),
+             "the saved file is not the UTF-8 text with its line feeds");
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_accessibility)

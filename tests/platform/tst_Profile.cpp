@@ -1,4 +1,4 @@
-#include "platform/Codec.h"
+#include "files/Codec.h"
 #include "platform/Profile.h"
 #include "tests/support/FileBytes.h"
 
@@ -274,7 +274,7 @@ void tst_Profile::refusesTextTheFileCannotHold()
 void tst_Profile::refusesTextTheCodePageCannotHold()
 {
     const QString emoji = u"\U0001F600"_s;
-    if (Codec::encode(emoji).ok())
+    if (Codec::encode(Encoding::ShiftJis, emoji, {}, LineBreak::CrLf).ok())
         QSKIP("the codec in use encodes every character");
     const QByteArray contents = "[General]\r\nWindowLeft=3\r\n"_ba;
     QVERIFY(FileBytes::write(settingsPath(), contents));

@@ -72,6 +72,20 @@ bool charactersAgree(const TextBuffer& buffer, const QString& text)
 // A planned block size so small that short texts span many blocks.
 constexpr qsizetype tinyBlocks = 4;
 
+// The marks after replacing [from, to) with added characters, worked out the obvious way:
+// those of the removed characters go, those after them move.
+TextMarks naiveMarksAfter(const TextMarks& marks, qsizetype from, qsizetype to, qsizetype added)
+{
+    TextMarks after;
+    for (const TextMark& mark : marks) {
+        if (mark.position < from)
+            after.push_back(mark);
+        else if (mark.position >= to)
+            after.push_back({mark.position - (to - from) + added, mark.value});
+    }
+    return after;
+}
+
 } // namespace
 
 class tst_TextBuffer : public QObject {
@@ -97,6 +111,10 @@ private slots:
     void undoSteps();
     void redoIsDroppedByANewEdit();
     void loadStartsAFreshHistory();
+    void marksFollowEdits_data();
+    void marksFollowEdits();
+    void randomEditsMoveMarksAndUndoBringsThemBack();
+    void aReplacementWithMarksAndAttributeIsOneUndoStep();
 };
 
 void tst_TextBuffer::loadIndexesLines_data()
@@ -484,6 +502,110 @@ void tst_TextBuffer::loadStartsAFreshHistory()
     buffer.load(u"c"_s);
     QVERIFY(!buffer.undo());
     QCOMPARE(buffer.text(), u"c"_s);
+}
+
+// "ab", a break, "cd", a break, "ef", with marks on both breaks and at the end of the text.
+void tst_TextBuffer::marksFollowEdits_data()
+{
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<TextMarks>("expected");
+
+    QTest::newRow("typed before a break")
+        << qsizetype(2) << qsizetype(2) << u"x"_s << TextMarks{{3, 1}, {7, 2}, {11, 3}};
+    QTest::newRow("typed just after a break")
+        << qsizetype(4) << qsizetype(4) << u"x"_s << TextMarks{{2, 1}, {7, 2}, {11, 3}};
+    QTest::newRow("a break deleted")
+        << qsizetype(2) << qsizetype(4) << QString() << TextMarks{{4, 2}, {8, 3}};
+    QTest::newRow("a line replaced, its break kept")
+        << qsizetype(4) << qsizetype(6) << u"xyz"_s << TextMarks{{2, 1}, {7, 2}, {11, 3}};
+    QTest::newRow("typed at the end")
+        << qsizetype(10) << qsizetype(10) << u"!"_s << TextMarks{{2, 1}, {6, 2}, {11, 3}};
+    QTest::newRow("the last characters deleted")
+        << qsizetype(8) << qsizetype(10) << QString() << TextMarks{{2, 1}, {6, 2}, {8, 3}};
+    QTest::newRow("everything replaced")
+        << qsizetype(0) << qsizetype(10) << u"new"_s << TextMarks{};
+}
+
+void tst_TextBuffer::marksFollowEdits()
+{
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+    QFETCH(QString, inserted);
+    QFETCH(TextMarks, expected);
+    const TextMarks loaded{{2, 1}, {6, 2}, {10, 3}};
+    TextBuffer buffer;
+    buffer.load(TextBlocks::asOnePiece(u"ab\r\ncd\r\nef"_s, buffer.blockSize()), loaded);
+
+    buffer.replace(from, to, inserted);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), expected);
+    QCOMPARE(buffer.markList().countWithBit(0),
+             qsizetype(std::count_if(expected.begin(), expected.end(),
+                                     [](const TextMark& m) { return m.value & 1; })));
+    buffer.undo();
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), loaded);
+    buffer.redo();
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), expected);
+}
+
+// Random typing, deleting and replacing over a text with many marks, in small blocks so
+// that edits cross blocks, agree with the obvious model at every step; undoing every step
+// brings back the marks that were loaded.
+void tst_TextBuffer::randomEditsMoveMarksAndUndoBringsThemBack()
+{
+    QRandomGenerator random(20261220);
+    QString text;
+    TextMarks loaded;
+    for (int i = 0; i < 400; ++i) {
+        text += u"abc\r\n"_s;
+        if (random.bounded(3) == 0)
+            loaded.push_back({text.size() - 2, quint32(1 + random.bounded(7))});
+    }
+    TextBuffer buffer(16);
+    buffer.load(TextBlocks::asOnePiece(text, buffer.blockSize()), loaded);
+    TextMarks model = loaded;
+    const Kind kinds[] = {Kind::Typing, Kind::Deleting, Kind::Command};
+    for (int step = 0; step < 2000; ++step) {
+        const qsizetype from = random.bounded(buffer.size() + 1);
+        const qsizetype to = std::min(buffer.size(), from + random.bounded(8));
+        const Kind kind = kinds[random.bounded(3)];
+        const QString inserted =
+            kind == Kind::Deleting ? QString() : u"xy"_s.left(random.bounded(3));
+        model = from == 0 && to == buffer.size()
+                    ? TextMarks{}
+                    : naiveMarksAfter(model, from, to, inserted.size());
+        buffer.replace(from, to, inserted, kind);
+        if (buffer.marks(0, buffer.size() + 1) != model)
+            QFAIL(qPrintable(u"marks differ after step %1"_s.arg(step)));
+    }
+    while (buffer.undo()) {
+    }
+    QCOMPARE(buffer.text(), text);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), loaded);
+}
+
+// Reading a file again in another encoding replaces its text, its marks and what the owner
+// keeps in the attribute at once; undo takes all three back.
+void tst_TextBuffer::aReplacementWithMarksAndAttributeIsOneUndoStep()
+{
+    TextBuffer buffer;
+    buffer.load(TextBlocks::asOnePiece(u"old\r\n"_s, buffer.blockSize()), {{3, 2}}, 7);
+    buffer.replace(0, buffer.size(), u"new text"_s, {{8, 5}}, 9);
+    QCOMPARE(buffer.attribute(), 9u);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), (TextMarks{{8, 5}}));
+    buffer.undo();
+    QCOMPARE(buffer.text(), u"old\r\n"_s);
+    QCOMPARE(buffer.attribute(), 7u);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), (TextMarks{{3, 2}}));
+    buffer.redo();
+    QCOMPARE(buffer.attribute(), 9u);
+
+    // A typing undone leaves an attribute set outside the history since.
+    buffer.replace(0, 0, u"x"_s, Kind::Typing);
+    buffer.setAttribute(4);
+    buffer.undo();
+    QCOMPARE(buffer.attribute(), 4u);
 }
 
 QTEST_APPLESS_MAIN(tst_TextBuffer)

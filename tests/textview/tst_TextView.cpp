@@ -30,6 +30,7 @@ private slots:
     void undoAndRedoKeys_data();
     void undoAndRedoKeys();
     void pasteTakesAnyLineBreakAndCopyGivesLf();
+    void pastedLoneSurrogatesBecomeReplacementCharacters();
     void mouseSelects();
     void doubleClickSelectsARunOfJapanese();
     void tripleClickSelectsTheLineWithItsBreak_data();
@@ -163,6 +164,18 @@ void tst_TextView::pasteTakesAnyLineBreakAndCopyGivesLf()
     press(view, QKeySequence(QKeySequence::Cut));
     QCOMPARE(QApplication::clipboard()->text(), u"a\nb\nc\nd"_s);
     QCOMPARE(view.buffer().text(), u"[]"_s);
+}
+
+// A lone surrogate is no character: what the view's owner reads into one (a byte of a file
+// that did not decode) never comes in through a paste, a pair does.
+void tst_TextView::pastedLoneSurrogatesBecomeReplacementCharacters()
+{
+    TextView view;
+    prepare(view, QString(), 0);
+    const char16_t pasted[] = {u'a', 0xDC41, u'b', 0xD83D, 0xDE00, u'c', 0xD800};
+    QApplication::clipboard()->setText(QString::fromUtf16(pasted, std::size(pasted)));
+    press(view, QKeySequence(QKeySequence::Paste));
+    QCOMPARE(view.buffer().text(), u"a\uFFFDb😀c\uFFFD"_s);
 }
 
 void tst_TextView::mouseSelects()

@@ -83,13 +83,19 @@ void tst_frmMain::menuTable_data()
     QTest::addColumn<QStringList>("shortcuts");
 
     QTest::newRow("file") << u"ファイル(&F)"_s
-                          << QStringList{u"新規作成(&N)"_s, u"開く(&O)..."_s,
-                                         u"閉じる(&C)"_s,   u"-"_s,
-                                         u"保存(&S)"_s,     u"名前を付けて保存(&A)..."_s,
-                                         u"全て保存(&L)"_s, u"-"_s,
-                                         u"終了(&Q)"_s}
-                          << QStringList{u"Ctrl+N"_s, u"Ctrl+O"_s, {}, {}, u"Ctrl+S"_s,
-                                         {},          {},          {}, {}};
+                          << QStringList{u"新規作成(&N)"_s,
+                                         u"開く(&O)..."_s,
+                                         u"閉じる(&C)"_s,
+                                         u"-"_s,
+                                         u"保存(&S)"_s,
+                                         u"名前を付けて保存(&A)..."_s,
+                                         u"全て保存(&L)"_s,
+                                         u"-"_s,
+                                         u"終了(&Q)"_s,
+                                         u"-"_s,
+                                         u"文字コードと改行(&E)"_s}
+                          << QStringList{u"Ctrl+N"_s, u"Ctrl+O"_s, {}, {}, u"Ctrl+S"_s, {},
+                                         {},          {},          {}, {}, {}};
     QTest::newRow("edit") << u"編集(&E)"_s
                           << QStringList{u"切り取り(&T)"_s,
                                          u"コピー(&C)"_s,
@@ -129,9 +135,10 @@ void tst_frmMain::menuTable()
 void tst_frmMain::statusPanels()
 {
     StatusBar* bar = frame()->sbar;
-    QCOMPARE(bar->panelCount(), 2);
+    QCOMPARE(bar->panelCount(), 3);
     QCOMPARE(bar->panelText(u"numWins"_s), u"ウィンドウ数: 1"_s);
     QCOMPARE(bar->panelText(u"msg"_s), u"KelvoraRuns..."_s);
+    QCOMPARE(bar->panelText(u"format"_s), u"Shift_JIS CRLF"_s);
     QCOMPARE(bar->height(), Twips(270).toPixels());
 
     QSignalSpy clicks(bar, &StatusBar::PanelClick);
@@ -149,6 +156,7 @@ void tst_frmMain::statusPanelsKeepTheirWidth_data()
     QTest::newRow("one window") << u"numWins"_s << u"ウィンドウ数: 1"_s;
     QTest::newRow("eleven windows") << u"numWins"_s << u"ウィンドウ数: 11"_s;
     QTest::newRow("long search result") << u"msg"_s << u"検索文字列が見つかりません: abcdefghij"_s;
+    QTest::newRow("long format") << u"format"_s << u"UTF-16LE BOM 付き 改行混在"_s;
 }
 
 void tst_frmMain::statusPanelsKeepTheirWidth()

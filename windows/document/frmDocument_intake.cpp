@@ -1,6 +1,6 @@
 // What a document window takes in: text and files dropped on its box.
 #include "platform/DataObject.h"
-#include "platform/MemoryGuard.h"
+#include "platform/MemoryMessage.h"
 #include "platform/RichTextBox.h"
 #include "textview/LineBreaks.h"
 #include "windows/FileIntake.h"
@@ -12,7 +12,7 @@ using LineBreaks::crLf;
 
 void frmDocument::rtfText_OLEDragDrop(const QMimeData* mimeData)
 {
-    MemoryGuard::attemptOrTell(this, [&] {
+    MemoryMessage::attemptOrTell(this, [&] {
         const DataObject dropped(mimeData);
         if (dropped.GetFormat(DataObject::vbCFText)) {
             rtfText->appendText(crLf + dropped.GetData(DataObject::vbCFText));
@@ -45,8 +45,6 @@ void frmDocument::ProcessFile(const QString& FileName)
         showPicture(FileName);
         return;
     }
-    if (FileIntake::takeInText(this, FileName, [this](const QString& content) {
-            rtfText->appendText(crLf + content);
-        }))
+    if (FileIntake::takeInText(this, FileName, [&] { return rtfText->appendFile(FileName); }))
         setWindowTitle(FileName);
 }

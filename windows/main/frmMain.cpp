@@ -30,6 +30,8 @@ constexpr Twips designWidth = 6960_tw;
 constexpr Twips designHeight = 5085_tw;
 constexpr Twips statusBarHeight = 270_tw;
 constexpr Twips statusPanelWidth = 1440_tw;
+// Wide enough for the longest format, "UTF-16LE BOM 付き CRLF".
+constexpr Twips formatPanelWidth = 2880_tw;
 
 // A window larger than all screens together cannot be shown, and its backing store alone
 // could exhaust the memory: the frame's outer size is kept within the virtual desktop.
@@ -95,8 +97,10 @@ void frmMain::createStatusBar()
     sbar->setFixedHeight(statusBarHeight.toPixels());
     sbar->addPanel(u"numWins"_s, u"ウィンドウ数"_s, statusPanelWidth);
     sbar->addPanel(u"msg"_s, u"KelvoraRuns..."_s, statusPanelWidth);
+    sbar->addPanel(u"format"_s, QString(), formatPanelWidth);
     setStatusBar(sbar);
     connect(sbar, &StatusBar::PanelClick, this, &frmMain::sbar_PanelClick);
+    connect(m_documents, &QMdiArea::subWindowActivated, this, &frmMain::showFormat);
 }
 
 // ---- Load sequence and layout --------------------------------------------------------

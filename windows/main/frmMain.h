@@ -70,6 +70,11 @@ public:
     QAction* mnuFileSaveAs = nullptr;
     QAction* mnuFileSaveAll = nullptr;
     QAction* mnuFileQuit = nullptr;
+    // The encoding and line breaks of the active document's file.
+    QMenu* mnuFileFormat = nullptr;
+    QList<QAction*> mnuFileEncoding;
+    QList<QAction*> mnuFileBreak;
+    QList<QAction*> mnuFileReopen;
     QMenu* mnuEdit = nullptr;
     QList<QAction*> mnuEditXCV;
     QAction* mnuEditSrchRep = nullptr;
@@ -128,6 +133,13 @@ private:
     void mnuFileSaveAs_Click();
     void mnuFileQuit_Click();
     void showFileDialog(const QString& title, bool save);
+    void createFormatMenu();
+    void showFormat();
+    void checkFormatItems();
+    void mnuFileEncoding_Click(int index);
+    void mnuFileBreak_Click(int index);
+    void mnuFileReopen_Click(int index);
+    void sbarFormat_Click();
     void Form_OLEDragDrop(const DataObject& dropped);
     void mnuEditXCV_Click(int index);
     void mnuEditCopyBuff_Click();

@@ -18,6 +18,8 @@ namespace {
 const QString countPrefix = u"ウィンドウ数: "_s;
 // The status panel whose click cycles the focus: the count of document windows.
 constexpr int countPanelIndex = 1;
+// The status panel whose click pops up the File menu's format submenu.
+constexpr int formatPanelIndex = 3;
 // The frame's position in the list of open windows, after the splash and the search
 // dialog; the documents follow it in opening order.
 constexpr int framePosition = 2;
@@ -52,6 +54,7 @@ frmDocument* frmMain::newDocWindow()
     document->show();
     m_documents->setActiveSubWindow(document);
     document->parentFrm = this;
+    connect(document->rtfText, &RichTextBox::formatChanged, this, &frmMain::showFormat);
     return document;
 }
 
@@ -85,6 +88,10 @@ frmDocument* frmMain::ActiveForm() const
 
 void frmMain::sbar_PanelClick(int index)
 {
+    if (index == formatPanelIndex) {
+        sbarFormat_Click();
+        return;
+    }
     // Cycles over the list from the frame's position: the frame, then the documents.
     if (index != countPanelIndex)
         return;

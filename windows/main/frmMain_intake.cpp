@@ -1,7 +1,7 @@
 // What the frame takes in: text and files dropped on its client area, each into a new
 // document window.
 #include "platform/DataObject.h"
-#include "platform/MemoryGuard.h"
+#include "platform/MemoryMessage.h"
 #include "platform/RichTextBox.h"
 #include "windows/FileIntake.h"
 #include "windows/document/frmDocument.h"
@@ -24,7 +24,7 @@ void frmMain::dragMoveEvent(QDragMoveEvent* event)
 void frmMain::dropEvent(QDropEvent* event)
 {
     DataObject::acceptAsCopy(event);
-    MemoryGuard::attemptOrTell(this, [&] { Form_OLEDragDrop(DataObject(event->mimeData())); });
+    MemoryMessage::attemptOrTell(this, [&] { Form_OLEDragDrop(DataObject(event->mimeData())); });
 }
 
 void frmMain::Form_OLEDragDrop(const DataObject& dropped)
@@ -33,7 +33,7 @@ void frmMain::Form_OLEDragDrop(const DataObject& dropped)
         const QString text = dropped.GetData(DataObject::vbCFText);
         newDocWindow();
         frmDocument* document = ActiveForm();
-        MemoryGuard::attemptOrTell(this, [&] { document->rtfText->setText(text); });
+        MemoryMessage::attemptOrTell(this, [&] { document->rtfText->setText(text); });
         return;
     }
     if (!dropped.GetFormat(DataObject::vbCFFiles))
@@ -64,9 +64,9 @@ frmDocument* frmMain::ProcessFile(const QString& FileName)
             document->setWindowTitle(FileName);
         return document;
     }
-    if (FileIntake::takeInText(this, FileName, [document](const QString& content) {
-            document->rtfText->setText(content);
-        }))
+    // The new window reads the file as File > Open does, in the file's own format.
+    if (FileIntake::takeInText(this, FileName,
+                               [&] { return document->rtfText->LoadFile(FileName); }))
         document->setWindowTitle(FileName);
     return document;
 }

@@ -46,6 +46,8 @@ void frmMain::createMenus()
     mnuFileSaveAll->setEnabled(false);
     addSeparator(mnuFile, u"mnuFileSep2"_s);
     mnuFileQuit = addItem(mnuFile, u"mnuFileQuit"_s, u"終了(&Q)"_s);
+    addSeparator(mnuFile, u"mnuFileSep3"_s);
+    createFormatMenu();
 
     mnuEdit = addMenu(bar, u"mnuEdit"_s, u"編集(&E)"_s);
     mnuEditXCV = {addItem(mnuEdit, u"mnuEditXCV(0)"_s, u"切り取り(&T)"_s),

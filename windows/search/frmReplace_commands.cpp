@@ -1,6 +1,6 @@
 // The search dialog's commands: search, replace the selection, replace all, hide, and the
 // history lists.
-#include "platform/MemoryGuard.h"
+#include "platform/MemoryMessage.h"
 #include "platform/MsgBox.h"
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
@@ -77,7 +77,7 @@ void frmReplace::cmdRepAll_Click()
     const QString replacement = cmbRep[1]->currentText();
     const bool mechanical = chckOp[0]->checkState() != Qt::Unchecked;
     // A text too large for the memory left is refused with a message, the document unchanged.
-    MemoryGuard::attemptOrTell(this, [&] {
+    MemoryMessage::attemptOrTell(this, [&] {
         // The box's text is read for the call alone: held on to, it would make the box copy
         // its whole text before changing it.
         QString replaced = strRepAll(target->Text(), findStr, replacement, mechanical);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "files/Codec.h"
+#include "files/LineSink.h"
+
+// EUC-JP as glibc's iconv "EUC-JP" converts it (EucJpTables). A character that several
+// codes decode to is written as the one iconv writes, unless a mark keeps the code it was
+// read from.
+namespace EucJpCodec {
+
+qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink);
+Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak);
+
+} // namespace EucJpCodec

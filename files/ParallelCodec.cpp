@@ -1,0 +1,176 @@
+#include "files/ParallelCodec.h"
+
+#include "files/BreakSettling.h"
+#include "files/ByteOrderMark.h"
+#include "files/Codec.h"
+#include "textview/HugePages.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace ParallelCodec {
+
+namespace {
+
+// Bytes read at a time: the chunk and what it decodes to stay in the core's cache.
+constexpr qint64 kChunk = 256 * 1024;
+// Bytes read at a time while looking for a line feed to cut after.
+constexpr qint64 kWindow = 64 * 1024;
+// The most bytes a decoder leaves for the next chunk.
+constexpr qsizetype kMostCarried = 3;
+
+// Cuts [0, size) into the plan's pieces, each cut at afterLineFeed(from): the end of the
+// first line feed at or after from, or size when none follows.
+template <typename AfterLineFeed>
+std::vector<Range> cut(qint64 size, qint64 pieces, const Plan& plan,
+                       const AfterLineFeed& afterLineFeed)
+{
+    const qint64 count =
+        std::clamp<qint64>(size / std::max<qint64>(plan.minimumPiece, 1), 1, pieces);
+    std::vector<Range> ranges;
+    ranges.reserve(size_t(count));
+    qint64 start = 0;
+    for (qint64 piece = 1; piece < count; ++piece) {
+        const qint64 end = afterLineFeed(std::max(start, size * piece / count));
+        if (end >= size)
+            break;
+        ranges.push_back({start, end});
+        start = end;
+    }
+    ranges.push_back({start, size});
+    return ranges;
+}
+
+// The end of the first line feed at or after from: the byte 0x0A, or in UTF-16 the unit
+// at an even offset.
+qint64 afterLineFeed(const ByteSource& source, Encoding encoding, qint64 from)
+{
+    const bool utf16 = encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE;
+    // Where the byte 0x0A stands in a line-feed unit, and where the other byte is.
+    const qint64 tenAt = encoding == Encoding::Utf16BE ? 1 : 0;
+    if (utf16)
+        from += from % 2;
+    std::vector<char> bytes(size_t(std::min(kWindow, source.size() - from) + 1));
+    for (qint64 length = 0; from < source.size(); from += length) {
+        length = std::min(kWindow, source.size() - from);
+        source.read(from, bytes.data(), length);
+        if (!utf16) {
+            if (const void* found = std::memchr(bytes.data(), '\n', size_t(length)))
+                return from + (static_cast<const char*>(found) - bytes.data()) + 1;
+            continue;
+        }
+        length -= length % 2;
+        for (qint64 unit = 0; unit < length; unit += 2) {
+            if (bytes[size_t(unit + tenAt)] == '\n' && bytes[size_t(unit + 1 - tenAt)] == 0)
+                return from + unit + 2;
+        }
+        if (length == 0)
+            break;
+    }
+    return source.size();
+}
+
+} // namespace
+
+std::vector<Range> pieceRanges(const ByteSource& source, Encoding encoding, const Plan& plan)
+{
+    const qint64 pieces = encoding == Encoding::Iso2022Jp ? 1 : plan.pieces;
+    return cut(source.size(), pieces, plan,
+               [&source, encoding](qint64 from) { return afterLineFeed(source, encoding, from); });
+}
+
+LinePiece decodeLinesOf(const ByteSource& source, Range range, Encoding encoding, LineBreak usual)
+{
+    // At most two characters per byte (a lone LF becomes CR LF); what stays unused is given
+    // back at the end.
+    QString text(2 * (range.end - range.start), Qt::Uninitialized);
+    Codec::LineText decoded;
+    decoded.characters = reinterpret_cast<char16_t*>(text.data());
+    HugePages::request(decoded.characters, text.size() * qsizetype(sizeof(char16_t)));
+    // A chunk, after the bytes the chunk before left for it.
+    std::vector<char> bytes(size_t(std::min(kChunk, range.end - range.start) + kMostCarried));
+    qsizetype carried = 0;
+    for (qint64 offset = range.start; offset < range.end;) {
+        const qint64 length = std::min(kChunk, range.end - offset);
+        source.read(offset, bytes.data() + carried, length);
+        offset += length;
+        const qsizetype available = carried + length;
+        const qsizetype read = Codec::decodeLines(encoding, QByteArrayView(bytes.data(), available),
+                                                  offset < range.end, usual, &decoded);
+        carried = available - read;
+        std::memmove(bytes.data(), bytes.data() + read, size_t(carried));
+    }
+    text.resize(decoded.size);
+    text.squeeze();
+    return {std::move(text), std::move(decoded.breakEnds), std::move(decoded.marks),
+            decoded.breakCounts, decoded.markerCount};
+}
+
+DecodedLines decodeLinesInPieces(const ByteSource& whole, FileFormat format, const Plan& plan)
+{
+    const ByteSlice source(
+        whole, format.byteOrderMark ? FileFormats::byteOrderMarkOf(format.encoding).size() : 0);
+    const std::vector<Range> ranges = pieceRanges(source, format.encoding, plan);
+    DecodedLines decoded{std::vector<LinePiece>(ranges.size()), format};
+    std::vector<LinePiece>& pieces = decoded.pieces;
+    Parallel::runAtOnce(qsizetype(ranges.size()), [&](qsizetype piece) {
+        pieces[size_t(piece)] =
+            decodeLinesOf(source, ranges[size_t(piece)], format.encoding, format.lineBreak);
+    });
+    std::array<qsizetype, 3> counts{};
+    for (const LinePiece& piece : pieces) {
+        for (size_t kind = 0; kind < counts.size(); ++kind)
+            counts[kind] += piece.breakCounts[kind];
+    }
+    const LineBreak settled = BreakSettling::predominant(counts, format.lineBreak);
+    if (settled != format.lineBreak) {
+        Parallel::runAtOnce(qsizetype(pieces.size()), [&](qsizetype index) {
+            LinePiece& piece = pieces[size_t(index)];
+            piece.marks =
+                BreakSettling::remarked(piece.marks, piece.breakEnds, format.lineBreak, settled);
+        });
+        decoded.format.lineBreak = settled;
+    }
+    return decoded;
+}
+
+Encoded encode(const FileFormat& format, QStringView text, std::span<const TextMark> marks,
+               const Plan& plan)
+{
+    const qint64 pieceCount = format.encoding == Encoding::Iso2022Jp ? 1 : plan.pieces;
+    const std::vector<Range> ranges = cut(text.size(), pieceCount, plan, [text](qint64 from) {
+        const qsizetype lineFeed = text.indexOf(u'\n', from);
+        return lineFeed < 0 ? text.size() : lineFeed + 1;
+    });
+    std::vector<Codec::Encoded> pieces(ranges.size());
+    Parallel::runAtOnce(qsizetype(ranges.size()), [&](qsizetype piece) {
+        const Range range = ranges[size_t(piece)];
+        const bool last = size_t(piece) + 1 == ranges.size();
+        // The piece's marks, moved to positions in the piece; the last piece takes a mark
+        // at the end of the text.
+        const auto first = std::lower_bound(
+            marks.begin(), marks.end(), range.start,
+            [](const TextMark& mark, qint64 position) { return mark.position < position; });
+        const auto end = std::lower_bound(
+            first, marks.end(), last ? range.end + 1 : range.end,
+            [](const TextMark& mark, qint64 position) { return mark.position < position; });
+        TextMarks local(first, end);
+        for (TextMark& mark : local)
+            mark.position -= range.start;
+        pieces[size_t(piece)] =
+            Codec::encode(format.encoding, text.sliced(range.start, range.end - range.start), local,
+                          format.lineBreak);
+    });
+    Encoded encoded;
+    encoded.pieces.reserve(pieces.size() + 1);
+    if (format.byteOrderMark)
+        encoded.pieces.push_back(FileFormats::byteOrderMarkOf(format.encoding).toByteArray());
+    for (size_t piece = 0; piece < pieces.size(); ++piece) {
+        if (!pieces[piece].ok())
+            return {{}, ranges[piece].start + pieces[piece].failedAt};
+        encoded.pieces.push_back(std::move(pieces[piece].bytes));
+    }
+    return encoded;
+}
+
+} // namespace ParallelCodec

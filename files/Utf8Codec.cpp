@@ -1,0 +1,172 @@
+#include "files/Utf8Codec.h"
+
+#include "files/TextWalk.h"
+
+namespace Utf8Codec {
+namespace {
+
+// A sequence that begins at a byte: how many bytes follow it, and the range the first of
+// them must lie in (the later ones lie in 0x80..0xBF).
+struct Lead {
+    int following = -1; // -1: the byte begins no sequence
+    uchar low = 0x80;
+    uchar high = 0xBF;
+};
+
+constexpr Lead leadOf(uchar byte)
+{
+    if (byte < 0x80)
+        return {0};
+    if (byte >= 0xC2 && byte <= 0xDF)
+        return {1};
+    if (byte >= 0xE0 && byte <= 0xEF)
+        return {2, uchar(byte == 0xE0 ? 0xA0 : 0x80), uchar(byte == 0xED ? 0x9F : 0xBF)};
+    if (byte >= 0xF0 && byte <= 0xF4)
+        return {3, uchar(byte == 0xF0 ? 0x90 : 0x80), uchar(byte == 0xF4 ? 0x8F : 0xBF)};
+    return {};
+}
+
+enum class Read { Character, Invalid, Incomplete };
+
+// Reads the sequence at in: a character (its code point and length), an invalid first
+// byte, or a valid beginning cut short by the end.
+Read readSequence(const uchar* in, const uchar* end, char32_t* codePoint, int* length)
+{
+    const Lead lead = leadOf(*in);
+    if (lead.following < 0)
+        return Read::Invalid;
+    char32_t value = *in & (0x7F >> (lead.following + (lead.following > 0)));
+    for (int k = 1; k <= lead.following; ++k) {
+        if (in + k == end)
+            return Read::Incomplete;
+        const uchar low = k == 1 ? lead.low : 0x80;
+        const uchar high = k == 1 ? lead.high : 0xBF;
+        if (in[k] < low || in[k] > high)
+            return Read::Invalid;
+        value = value << 6 | (in[k] & 0x3F);
+    }
+    *codePoint = value;
+    *length = lead.following + 1;
+    return Read::Character;
+}
+
+struct Decoder {
+    const uchar* step(const uchar* in, const uchar* end, bool moreFollow, LineSink& sink) const
+    {
+        if (*in < 0x80) {
+            sink.put(*in);
+            return in + 1;
+        }
+        // The common well-formed two- and three-byte sequences first, without the table.
+        if (end - in >= 3 && (in[0] & 0xF0) == 0xE0 && (in[1] & 0xC0) == 0x80 &&
+            (in[2] & 0xC0) == 0x80) {
+            const char16_t unit =
+                char16_t((in[0] & 0x0F) << 12 | (in[1] & 0x3F) << 6 | (in[2] & 0x3F));
+            if (unit >= 0x800 && !QChar::isSurrogate(unit)) {
+                sink.put(unit);
+                return in + 3;
+            }
+        }
+        char32_t codePoint = 0;
+        int length = 0;
+        switch (readSequence(in, end, &codePoint, &length)) {
+        case Read::Character:
+            sink.putCodePoint(codePoint);
+            return in + length;
+        case Read::Incomplete:
+            if (moreFollow)
+                return nullptr;
+            break;
+        case Read::Invalid:
+            break;
+        }
+        sink.putMarker(*in);
+        return in + 1;
+    }
+};
+
+// Writes UTF-8; a marker writes its byte, but only where the markers around it do not make
+// a valid sequence together (which would read back as a character): each run of markers is
+// checked when it ends.
+class Writer {
+public:
+    explicit Writer(qsizetype size) : m_out(3 * size) {}
+
+    qsizetype lineBreak(qsizetype, LineBreak kind, quint32)
+    {
+        if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
+            return failedAt;
+        m_out.putBreak(kind);
+        return -1;
+    }
+    qsizetype character(qsizetype index, char32_t codePoint, quint32)
+    {
+        if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+            if (codePoint < Codec::markerBase + 0x80 || codePoint > Codec::markerBase + 0xFF)
+                return index;
+            if (m_run.isEmpty())
+                m_runStart = index;
+            m_run.push_back(char(codePoint - Codec::markerBase));
+            return -1;
+        }
+        if (!m_run.isEmpty()) {
+            if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
+                return failedAt;
+        }
+        if (codePoint < 0x80) {
+            m_out.put(uchar(codePoint));
+        } else if (codePoint < 0x800) {
+            m_out.put(uchar(0xC0 | codePoint >> 6));
+            m_out.put(uchar(0x80 | (codePoint & 0x3F)));
+        } else if (codePoint < 0x10000) {
+            m_out.put(uchar(0xE0 | codePoint >> 12));
+            m_out.put(uchar(0x80 | (codePoint >> 6 & 0x3F)));
+            m_out.put(uchar(0x80 | (codePoint & 0x3F)));
+        } else {
+            m_out.put(uchar(0xF0 | codePoint >> 18));
+            m_out.put(uchar(0x80 | (codePoint >> 12 & 0x3F)));
+            m_out.put(uchar(0x80 | (codePoint >> 6 & 0x3F)));
+            m_out.put(uchar(0x80 | (codePoint & 0x3F)));
+        }
+        return -1;
+    }
+    qsizetype finish(quint32) { return endMarkers(); }
+    QByteArray take() { return m_out.take(); }
+
+private:
+    // Writes the run of markers, or returns the index of the first that would begin a
+    // character.
+    qsizetype endMarkers()
+    {
+        const auto* const begin = reinterpret_cast<const uchar*>(m_run.constData());
+        const uchar* const end = begin + m_run.size();
+        for (const uchar* in = begin; in != end; ++in) {
+            char32_t codePoint = 0;
+            int length = 0;
+            if (readSequence(in, end, &codePoint, &length) == Read::Character)
+                return m_runStart + (in - begin);
+        }
+        m_out.put(m_run);
+        m_run.clear();
+        return -1;
+    }
+
+    ByteOutput m_out;
+    QByteArray m_run;
+    qsizetype m_runStart = 0;
+};
+
+} // namespace
+
+qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink)
+{
+    Decoder decoder;
+    return decodeByteLines(decoder, bytes, moreFollow, sink);
+}
+
+Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak)
+{
+    return encodeWith(Writer(text.size()), text, marks, lineBreak);
+}
+
+} // namespace Utf8Codec

@@ -1,0 +1,148 @@
+// The text box and its file: reading, saving and the file's format.
+#include "files/MemoryGuard.h"
+#include "files/OriginalForm.h"
+#include "files/Parallel.h"
+#include "files/TextFile.h"
+#include "platform/RichTextBox.h"
+#include "textview/LineBreaks.h"
+
+#include <utility>
+
+namespace {
+
+// The pieces of a file's text as blocks for the box, made on all the cores; the pieces
+// give up their characters.
+std::vector<TextBlocks::Piece> blockPieces(std::vector<ParallelCodec::LinePiece>& decoded,
+                                           qsizetype blockSize)
+{
+    std::vector<TextBlocks::Piece> pieces(decoded.size());
+    Parallel::runAtOnce(qsizetype(decoded.size()), [&](qsizetype piece) {
+        ParallelCodec::LinePiece& lines = decoded[size_t(piece)];
+        pieces[size_t(piece)] =
+            TextBlocks::Piece(std::exchange(lines.text, {}), lines.breakEnds, blockSize);
+        lines.breakEnds = {};
+    });
+    return pieces;
+}
+
+// The marks of the pieces, at their places in the whole text moved on by offset.
+TextMarks marksOf(const std::vector<ParallelCodec::LinePiece>& decoded, qsizetype offset = 0)
+{
+    TextMarks marks;
+    for (const ParallelCodec::LinePiece& piece : decoded) {
+        for (const TextMark& mark : piece.marks)
+            marks.push_back({offset + mark.position, mark.value});
+        offset += piece.text.size();
+    }
+    return marks;
+}
+
+// The pieces' text in one string, after prefix.
+QString joined(const std::vector<ParallelCodec::LinePiece>& decoded, QStringView prefix = {})
+{
+    qsizetype size = prefix.size();
+    for (const ParallelCodec::LinePiece& piece : decoded)
+        size += piece.text.size();
+    QString text;
+    text.reserve(size);
+    text.append(prefix);
+    for (const ParallelCodec::LinePiece& piece : decoded)
+        text.append(piece.text);
+    return text;
+}
+
+} // namespace
+
+bool RichTextBox::LoadFile(const QString& path, QString* error)
+{
+    TextFile::ReadText read;
+    if (!TextFile::read(path, &read, error))
+        return false;
+    const bool loaded = MemoryGuard::attempt([&] {
+        TextMarks marks = marksOf(read.pieces);
+        load(blockPieces(read.pieces, buffer().blockSize()), std::move(marks),
+             FileFormats::toWord(read.format));
+    });
+    emit formatChanged();
+    if (loaded)
+        return true;
+    // A load that ran out of memory may have got halfway: the box is left empty.
+    load(QString());
+    if (error)
+        *error = TextFile::readFailure(path, MemoryGuard::outOfMemoryReason());
+    return false;
+}
+
+bool RichTextBox::SaveFile(const QString& path, int /*fileType*/, QString* error)
+{
+    QString text;
+    TextMarks marks;
+    if (MemoryGuard::attempt([&] {
+            text = Text();
+            marks = buffer().marks(0, buffer().size() + 1);
+        }))
+        return TextFile::write(path, text, marks, fileFormat(), error);
+    if (error)
+        *error = TextFile::writeFailure(path, MemoryGuard::outOfMemoryReason());
+    return false;
+}
+
+bool RichTextBox::appendFile(const QString& path, QString* error)
+{
+    TextFile::ReadText read;
+    if (!TextFile::read(path, &read, error))
+        return false;
+    const qsizetype end = buffer().size();
+    const bool appended = MemoryGuard::attempt([&] {
+        const qsizetype before = LineBreaks::crLf.size();
+        replace(end, end, joined(read.pieces, LineBreaks::crLf), marksOf(read.pieces, before),
+                FileFormats::toWord(read.format));
+    });
+    if (!appended && error)
+        *error = TextFile::readFailure(path, MemoryGuard::outOfMemoryReason());
+    return appended;
+}
+
+bool RichTextBox::reopenFile(const QString& path, Encoding encoding, QString* error)
+{
+    TextFile::ReadText read;
+    if (!TextFile::read(path, encoding, &read, error))
+        return false;
+    const bool reopened = MemoryGuard::attempt([&] {
+        replace(0, buffer().size(), joined(read.pieces), marksOf(read.pieces),
+                FileFormats::toWord(read.format));
+    });
+    if (!reopened && error)
+        *error = TextFile::readFailure(path, MemoryGuard::outOfMemoryReason());
+    return reopened;
+}
+
+FileFormat RichTextBox::fileFormat() const
+{
+    return FileFormats::fromWord(buffer().attribute());
+}
+
+bool RichTextBox::hasMixedBreaks() const
+{
+    // A break kind is kept with the text only where it differs from the format's.
+    const MarkList& marks = buffer().markList();
+    return marks.countWithBit(0) + marks.countWithBit(1) > 0;
+}
+
+void RichTextBox::setSaveEncoding(Encoding encoding, bool byteOrderMark)
+{
+    FileFormat format = fileFormat();
+    format.encoding = encoding;
+    format.byteOrderMark = byteOrderMark;
+    setTextAttribute(FileFormats::toWord(format));
+    emit formatChanged();
+}
+
+void RichTextBox::setLineBreaks(LineBreak lineBreak)
+{
+    FileFormat format = fileFormat();
+    format.lineBreak = lineBreak;
+    setTextAttribute(FileFormats::toWord(format));
+    changeMarks(OriginalForm::withoutBreak);
+    emit formatChanged();
+}
