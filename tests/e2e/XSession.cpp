@@ -25,7 +25,9 @@ int milliseconds(std::chrono::milliseconds duration)
 }
 
 // Asks the process to end, then kills it if it does not; both address it by its id.
-void stop(QProcess& process)
+} // namespace
+
+void XSession::stop(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
@@ -35,8 +37,6 @@ void stop(QProcess& process)
         process.waitForFinished(milliseconds(stopGrace));
     }
 }
-
-} // namespace
 
 XSession::~XSession()
 {

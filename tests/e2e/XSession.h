@@ -68,6 +68,9 @@ public:
                                    std::chrono::milliseconds timeout = defaultTimeout);
     static bool waitForExit(const QProcess& process,
                             std::chrono::milliseconds timeout = defaultTimeout);
+    // Stops a process that is still running by its id: asks it to end, and kills it when
+    // it does not.
+    static void stop(QProcess& process);
 
 private:
     QProcessEnvironment displayEnvironment() const;
