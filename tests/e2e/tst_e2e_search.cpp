@@ -1,13 +1,18 @@
 // The built editor's search dialog in a real window, with and without a window manager:
-// Replace All leaves the view and the caret where the user was reading, in the middle of
-// a long document whose every line it changes.
+// every caption shows whole, at scale 1 and 2; Replace All leaves the view and the caret
+// where the user was reading, in the middle of a long document whose every line it
+// changes.
 #include "tests/e2e/EditorCopy.h"
+#include "tests/e2e/WindowImage.h"
+#include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <iterator>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,6 +28,51 @@ QByteArray matchingLines()
     return text;
 }
 
+// A caption of the dialog as it reads on the screen, and where it may stand: its control's
+// place, and the room to its right and below where the control may grow, up to the next
+// control or the dialog's edge (in twips, as the dialog's places are given).
+struct Caption {
+    const char* name;
+    QString text;
+    QRect room;
+};
+
+const Caption captions[] = {
+    {"lblRep(0)", u"検索"_s, QRect(QPoint(120, 120), QPoint(599, 599))},
+    {"lblRep(1)", u"置換"_s, QRect(QPoint(120, 600), QPoint(599, 1079))},
+    {"lblRep(2)", u"包含関係があるときにも機械的に痴漢"_s,
+     QRect(QPoint(960, 1080), QPoint(5279, 1949))},
+    {"cmdRepAll", u"一括痴漢(A)"_s, QRect(QPoint(5280, 120), QPoint(6614, 599))},
+    {"cmdSearch", u"検索(F)"_s, QRect(QPoint(5280, 600), QPoint(6614, 1079))},
+    {"cmdRep", u"置換(R)"_s, QRect(QPoint(5280, 1080), QPoint(6614, 1559))},
+    {"cmdCancel", u"キャンセル"_s, QRect(QPoint(5280, 1560), QPoint(6614, 1949))},
+};
+// Where the find box shows its text, clear of its frame and its arrow.
+const QRect findText(QPoint(660, 150), QPoint(4800, 389));
+constexpr int dialogWidth = 6615;
+
+// The bounding box of the text in a part of the window: its dark pixels, lighter ones
+// being the controls' frames, faces and the text's own smoothed edges.
+QRect inkIn(const QImage& image, const QRect& part)
+{
+    QRect ink;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    return ink;
+}
+
+// A rectangle in twips as pixels of the window's image, whose width is the dialog's.
+QRect inPixels(const QRect& twips, const QImage& image)
+{
+    const double scale = double(image.width()) / dialogWidth;
+    return QRect(QPoint(int(twips.left() * scale), int(twips.top() * scale)),
+                 QPoint(int(twips.right() * scale), int(twips.bottom() * scale)));
+}
+
 // The frame's title shows the caption of the maximised document after its own.
 QString documentInFrame(const QString& caption)
 {
@@ -36,6 +86,8 @@ class tst_e2e_search : public QObject {
 
 private slots:
     void initTestCase();
+    void captionsShowWhole_data();
+    void captionsShowWhole();
     void replaceAllKeepsTheViewAndTheCaret_data();
     void replaceAllKeepsTheViewAndTheCaret();
 
@@ -46,7 +98,7 @@ private:
 
 void tst_e2e_search::initTestCase()
 {
-    const QStringList missing = XSession::missingTools();
+    const QStringList missing = XSession::missingTools({XSelection::readerProgram});
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
 }
@@ -57,6 +109,82 @@ bool tst_e2e_search::clickNearTheTop(XSession& session, const QString& frame)
         .xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, frame, u"40"_s, u"45"_s, u"click"_s,
                   u"1"_s})
         .has_value();
+}
+
+void tst_e2e_search::captionsShowWhole_data()
+{
+    QTest::addColumn<QByteArray>("scale");
+    QTest::addColumn<bool>("underWindowManager");
+    for (const QByteArray& scale : {"1"_ba, "2"_ba}) {
+        QTest::addRow("scale %s, openbox", scale.constData()) << scale << true;
+        QTest::addRow("scale %s, no window manager", scale.constData()) << scale << false;
+    }
+}
+
+// Each caption is measured against the same text pasted into the find box, which has room
+// for it: the same font draws both, so a caption cut short is narrower or lower.
+void tst_e2e_search::captionsShowWhole()
+{
+    QFETCH(QByteArray, scale);
+    QFETCH(bool, underWindowManager);
+    if (underWindowManager && !XSession::missingTools({u"openbox"_s}).isEmpty())
+        QSKIP("this case needs openbox installed");
+    QTemporaryDir folder;
+    const QString executable = copyEditorInto(folder.path());
+    QVERIFY(!executable.isEmpty());
+    XSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    if (underWindowManager)
+        QVERIFY2(session.startWindowManager(), qPrintable(session.lastError()));
+    qputenv("QT_SCALE_FACTOR", scale);
+    const QProcess* editor = session.run(executable, {}, folder.path());
+    qunsetenv("QT_SCALE_FACTOR");
+    const QString frame = session.waitForWindow(u"^Kelvora ver"_s);
+    QVERIFY2(!frame.isEmpty(), "the main window did not appear");
+    QVERIFY(session.key({u"ctrl+f"_s}, frame));
+    const QString dialog = session.waitForWindow(u"^痴漢$"_s);
+    QVERIFY2(!dialog.isEmpty(), "the search dialog did not appear");
+
+    std::optional<QImage> shown;
+    QVERIFY(XSession::waitFor([&] {
+        shown = windowImage(session, dialog);
+        return shown && !inkIn(*shown, inPixels(captions[0].room, *shown)).isEmpty();
+    }));
+    for (int index = 0; index < int(std::size(captions)); ++index) {
+        const Caption& caption = captions[index];
+        // The find box takes the text, pasted whole, and gives the keyboard on to the next
+        // box, so that neither a caret nor a selection stands beside the text. The next box
+        // then takes a number, selected as the primary selection: once that reads so, the
+        // find box has lost the keyboard. Back in the find box, its text is selected whole.
+        QVERIFY(XSelection::offer(session, u"clipboard"_s, caption.text));
+        QVERIFY(session.key({u"ctrl+v"_s, u"End"_s, u"Tab"_s}, dialog));
+        const QString mark = QString::number(index);
+        QVERIFY(session.type(mark, dialog));
+        QVERIFY(session.key({u"ctrl+a"_s}, dialog));
+        QVERIFY(XSelection::waitFor(session, u"primary"_s, mark));
+        QRect inFindBox;
+        QVERIFY(XSession::waitFor([&] {
+            const std::optional<QImage> now = windowImage(session, dialog);
+            inFindBox = now ? inkIn(*now, inPixels(findText, *now)) : QRect();
+            return !inFindBox.isEmpty();
+        }));
+        const QRect captionInk = inkIn(*shown, inPixels(caption.room, *shown));
+        const QString told =
+            u"%1: %2 x %3 shown, %4 x %5 in the find box"_s.arg(QLatin1String(caption.name))
+                .arg(captionInk.width())
+                .arg(captionInk.height())
+                .arg(inFindBox.width())
+                .arg(inFindBox.height());
+        QVERIFY2(qAbs(captionInk.width() - inFindBox.width()) <= 1, qPrintable(told));
+        // A button's access key is underlined below the text.
+        QVERIFY2(captionInk.height() >= inFindBox.height() - 1, qPrintable(told));
+        QVERIFY(session.key({u"shift+Tab"_s}, dialog));
+    }
+
+    QVERIFY(session.key({u"Escape"_s}, dialog));
+    QVERIFY(session.key({u"alt+f"_s}, frame));
+    QVERIFY(session.key({u"q"_s}));
+    QVERIFY(XSession::waitForExit(*editor));
 }
 
 void tst_e2e_search::replaceAllKeepsTheViewAndTheCaret_data()
