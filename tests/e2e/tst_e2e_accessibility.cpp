@@ -3,6 +3,7 @@
 // caret moves it hears of.
 #include "tests/e2e/EditorCopy.h"
 #include "tests/e2e/ScreenReader.h"
+#include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
 
 #include <QDir>
@@ -37,7 +38,8 @@ private slots:
 
 void tst_e2e_accessibility::initTestCase()
 {
-    const QStringList missing = XSession::missingTools(ScreenReading::neededTools());
+    const QStringList missing = XSession::missingTools(ScreenReading::neededTools() +
+                                                       QStringList{XSelection::readerProgram});
     if (!missing.isEmpty())
         QSKIP(qPrintable(u"the accessibility test needs %1 installed"_s.arg(missing.join(u", "))));
 }
@@ -103,7 +105,7 @@ void tst_e2e_accessibility::aScreenReaderReadsTheDocumentAndHearsItsEdits()
 }
 
 // A file of a Linux desktop, UTF-8 with LF, opened from the command line: the reader reads
-// its Japanese text, and a Japanese character typed and saved leaves it UTF-8 with LF.
+// its Japanese text, and a Japanese character pasted in and saved leaves it UTF-8 with LF.
 void tst_e2e_accessibility::aUtf8FileComesBackAsUtf8WithItsLineFeeds()
 {
     QTemporaryDir folder;
@@ -133,11 +135,16 @@ void tst_e2e_accessibility::aUtf8FileComesBackAsUtf8WithItsLineFeeds()
     QVERIFY2(document && document->value(u"text"_s) == shownText,
              ScreenReader::shown(document).constData());
 
+    // Pasted, not typed: xdotool may lose a character that no key of its keyboard carries
+    // before the editor has read the keyboard's new map.
     QVERIFY(session.key({u"ctrl+Home"_s}));
-    QVERIFY(session.type(u"あ"_s));
-    QVERIFY(reader.readUntil([](const QJsonObject& told) {
+    QVERIFY(XSelection::offer(session, u"clipboard"_s, u"あ"_s));
+    QVERIFY(session.key({u"ctrl+v"_s}));
+    const std::optional<QJsonObject> entered = reader.readUntil([](const QJsonObject& told) {
         return told[u"text"_s].toString().startsWith(u"あ日本語"_s);
-    }));
+    });
+    QVERIFY2(entered && entered->value(u"text"_s).toString().startsWith(u"あ日本語"_s),
+             ScreenReader::shown(entered).constData());
     QVERIFY(session.key({u"ctrl+s"_s}));
     QVERIFY2(XSession::waitForFileContent(path, (u"あ"_s + original).toUtf8()),
              "the saved file is not the UTF-8 text with its line feeds");
