@@ -92,8 +92,8 @@ private slots:
     void replaceAllKeepsTheViewAndTheCaret();
 
 private:
-    // A click near the top-left corner of the document's text, below the menu bar.
-    static bool clickNearTheTop(XSession& session, const QString& frame);
+    // A click on the second line of the document's view, a little way into it.
+    static bool clickOnTheSecondLine(XSession& session, const QString& frame);
 };
 
 void tst_e2e_search::initTestCase()
@@ -103,11 +103,11 @@ void tst_e2e_search::initTestCase()
         QSKIP(qPrintable(u"the real-window tests need %1 installed"_s.arg(missing.join(u", "))));
 }
 
-bool tst_e2e_search::clickNearTheTop(XSession& session, const QString& frame)
+bool tst_e2e_search::clickOnTheSecondLine(XSession& session, const QString& frame)
 {
     return session
-        .xdotool({u"mousemove"_s, u"--sync"_s, u"--window"_s, frame, u"40"_s, u"45"_s, u"click"_s,
-                  u"1"_s})
+        .xdotool({u"windowfocus"_s, u"--sync"_s, frame, u"mousemove"_s, u"--window"_s, frame,
+                  u"40"_s, u"45"_s, u"click"_s, u"1"_s})
         .has_value();
 }
 
@@ -212,12 +212,13 @@ void tst_e2e_search::replaceAllKeepsTheViewAndTheCaret()
     const QString frame = session.waitForWindow(documentInFrame(document));
     QVERIFY2(!frame.isEmpty(), "the document did not open");
 
-    // Far into the text, the user clicks a line near the top of the view and marks the
-    // place: "<" before the caret.
+    // Far into the text, where Page Down leaves the caret on the top line, the user marks
+    // the end of the line below it: "M" before the caret. Capitals stand in no line, and
+    // xdotool types them with keys of its keyboard.
     QVERIFY(session.xdotool({u"windowfocus"_s, u"--sync"_s, frame, u"key"_s, u"--repeat"_s,
-                             u"600"_s, u"--delay"_s, u"0"_s, u"Next"_s}));
-    QVERIFY(clickNearTheTop(session, frame));
-    QVERIFY(session.type(u"<"_s, frame));
+                             u"200"_s, u"--delay"_s, u"0"_s, u"Next"_s}));
+    QVERIFY(session.key({u"Down"_s, u"End"_s}, frame));
+    QVERIFY(session.type(u"M"_s, frame));
 
     // Every line matches: the last replacement stands at the very end of the text.
     QVERIFY(session.key({u"ctrl+f"_s}, frame));
@@ -228,10 +229,10 @@ void tst_e2e_search::replaceAllKeepsTheViewAndTheCaret()
     QVERIFY(session.type(u"xyz"_s, dialog));
     QVERIFY(session.key({u"alt+a"_s, u"Escape"_s}, dialog));
 
-    // The caret is still after the mark, and the same line is still at the top: "Q"
-    // typed, then "T" typed after a click at the same place, both join the mark.
+    // The caret is still after the mark, and the same line is still the second of the
+    // view: "Q" typed, then "T" typed after a click on that line, both join the mark.
     QVERIFY(session.type(u"Q"_s, frame));
-    QVERIFY(clickNearTheTop(session, frame));
+    QVERIFY(clickOnTheSecondLine(session, frame));
     QVERIFY(session.type(u"T"_s, frame));
     QVERIFY(session.key({u"ctrl+s"_s}, frame));
     QByteArray saved;
@@ -244,12 +245,13 @@ void tst_e2e_search::replaceAllKeepsTheViewAndTheCaret()
     QList<QByteArray> marked;
     for (const QByteArray& line : lines) {
         QVERIFY2(line.isEmpty() || line.startsWith("xyz"), line.constData());
-        if (line.contains('<') || line.contains('Q') || line.contains('T'))
+        if (line.contains('M') || line.contains('Q') || line.contains('T'))
             marked.append(line);
     }
     QCOMPARE(marked.size(), 1);
-    QVERIFY2(marked.first().contains("<Q") && marked.first().contains('T'),
-             marked.first().constData());
+    // The click falls into the line, before the mark at its end.
+    const qsizetype clicked = marked.first().indexOf('T');
+    QVERIFY2(clicked >= 0 && clicked < marked.first().indexOf("MQ"), marked.first().constData());
     const qsizetype markedLine = lines.indexOf(marked.first());
     QVERIFY2(markedLine > 1'000 && markedLine < lineCount - 1'000,
              qPrintable(QString::number(markedLine)));
