@@ -79,6 +79,13 @@ frmMain::frmMain()
     Form_Load();
 }
 
+frmMain::~frmMain()
+{
+    // Qt takes the document windows down after this destructor, and the area activates
+    // another one as each goes: the frame, a frame no more by then, must not hear of it.
+    m_documents->disconnect(this);
+}
+
 void frmMain::createBufferPane()
 {
     PicLog = new BufferPane(centralWidget());

@@ -22,6 +22,7 @@ class frmMain : public QMainWindow {
 public:
     // Creates and loads the frame without showing it.
     frmMain();
+    ~frmMain() override;
 
     // The frame's own caption (what the windowing system shows may carry the title of a
     // maximised document after it).
