@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/HelpText.h"
+#include "app/QtOptions.h"
 #include "app/QtTranslation.h"
 #include "platform/Program.h"
 
@@ -38,24 +40,20 @@ QString localPath(const QString& argument)
 
 CommandLine parseCommandLine(const QStringList& arguments)
 {
+    // The texts of the options are helpText's: the parser's own does not count the columns
+    // of Japanese characters.
     QCommandLineParser parser;
-    parser.setApplicationDescription(u"Shift_JIS のテキストを編集するテキストエディタ。"_s);
-    const QCommandLineOption help({u"h"_s, u"help"_s}, u"この説明を表示して終了する。"_s);
-    const QCommandLineOption version({u"v"_s, u"version"_s}, u"バージョンを表示して終了する。"_s);
+    const QCommandLineOption help(QStringList{u"h"_s, u"help"_s});
+    const QCommandLineOption version(QStringList{u"v"_s, u"version"_s});
     parser.addOption(help);
     parser.addOption(version);
-    parser.addPositionalArgument(u"ファイル"_s,
-                                 u"開くファイル: パスか file:// の URL。"
-                                 u"一つずつ別のウィンドウで、この順に開く。"_s,
-                                 u"[ファイル...]"_s);
 
-    // Help and version win over a fault elsewhere on the line, such as an option of Qt's
-    // own that only the application object knows.
-    const bool understood = parser.parse(arguments);
+    // Help and version win over a fault elsewhere on the line.
+    const bool understood = parser.parse(withoutQtOptions(arguments));
     CommandLine result;
     if (parser.isSet(help)) {
         result.exitStatus = 0;
-        result.text = parser.helpText();
+        result.text = helpText(Program::exeName());
         return result;
     }
     if (parser.isSet(version)) {
@@ -80,14 +78,11 @@ void printCommandLineText(const CommandLine& commandLine)
     std::fflush(stream);
 }
 
-std::optional<int> answerHelpAndVersion(int argc, char** argv)
+CommandLine readCommandLine(int argc, char** argv)
 {
-    // An application object without a display, for the arguments and the translation.
+    // An application object without a display, for the arguments and the translation of
+    // the parser's messages.
     const QCoreApplication application(argc, argv);
     Kelvora::installQtTranslation();
-    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments());
-    if (commandLine.exitStatus != 0)
-        return std::nullopt;
-    printCommandLineText(commandLine);
-    return 0;
+    return parseCommandLine(QCoreApplication::arguments());
 }

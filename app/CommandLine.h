@@ -17,14 +17,14 @@ struct CommandLine {
 };
 
 // Reads the arguments as QCoreApplication::arguments() gives them: the program's name
-// first, Qt's own options already taken out. Relative paths are taken from the current
-// folder.
+// first. Qt's own options (-platform, -style...) are passed over, left to the application
+// object. Relative paths are taken from the current folder.
 CommandLine parseCommandLine(const QStringList& arguments);
 
-// Answers --help and --version before the program connects to a display, so that they
-// also work on a console without one: the status to end with once the text is printed, or
-// nothing when the command line asks for more.
-std::optional<int> answerHelpAndVersion(int argc, char** argv);
+// Reads the process's command line before the program connects to a display, so that
+// --help, --version and a command line it does not understand answer on a console
+// without one.
+CommandLine readCommandLine(int argc, char** argv);
 
 // Prints the text of a command line that ends the program, on the stream its status
 // calls for.

@@ -34,7 +34,10 @@ void openFilesFrom(const QStringList& paths, qsizetype next)
     QMetaObject::invokeMethod(
         mainForm,
         [paths, next] {
-            mainForm->openFile(paths.at(next));
+            mainForm->openOrCreateFile(paths.at(next));
+            // The user sees only the files asked for, not the empty start-up document.
+            if (next == 0)
+                mainForm->closeUntouchedStartDocument();
             openFilesFrom(paths, next + 1);
         },
         Qt::QueuedConnection);

@@ -18,9 +18,10 @@ extern QString appDir;
 void Main();
 void setAppDir();
 // Opens the files given on the command line, once the event loop runs: each in a new
-// document window as File > Open opens it, in the order given, one per turn of the loop,
-// so that the frame paints between them and a message about one file is answered before
-// the next one opens.
+// document window as File > Open opens it (a file that does not exist yet as an empty
+// document under its name), in the order given, one per turn of the loop, so that the
+// frame paints between them and a message about one file is answered before the next one
+// opens. Once the first has opened, the start-up's document closes if it is untouched.
 void openFiles(const QStringList& paths);
 // Writes the settings and ends the process at once.
 void endProgram();

@@ -13,7 +13,10 @@ bool installQtTranslation()
 {
     const QLocale japanese(QLocale::Japanese, QLocale::Japan);
     QLocale::setDefault(japanese);
-    // The application owns the translator, so it lives as long as the texts it gives.
+    // The application owns the translators, so they live as long as the texts they give.
+    auto* own = new QTranslator(QCoreApplication::instance());
+    if (own->load(u":/translations/kelvora_ja.qm"_s))
+        QCoreApplication::installTranslator(own);
     auto* translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(japanese, u"qtbase"_s, u"_"_s,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -6,8 +6,10 @@
 namespace Kelvora {
 
 // Loads Qt's Japanese translation (qtbase_ja.qm from Qt's translations folder) into the
-// running application and makes Japanese the default locale of its widgets. Without the
-// translation file, Qt's texts stay English and the program runs on; false then.
+// running application, beside the program's own (built in), which supplies the texts of
+// Qt's dialogs that Qt's lacks, and makes Japanese the default locale of its widgets.
+// Without Qt's translation file, Qt's texts stay English and the program runs on; false
+// then.
 bool installQtTranslation();
 
 } // namespace Kelvora

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QSaveFile>
 #include <cmath>
@@ -29,6 +30,8 @@ void ensureSettingsFile(const QString& path)
     // The user's configuration folder may not exist yet.
     QDir().mkpath(info.absolutePath());
     QSaveFile file(path);
+    // An empty file that can be written in a folder that cannot gets its header in place.
+    file.setDirectWriteFallback(true);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(";Kelvora initFile (beta)\r\n");
         file.commit();
@@ -45,6 +48,14 @@ QString measureText(Twips measure)
     QLocale locale = QLocale::system();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'g', 7);
+}
+
+// A Wayland compositor keeps the windows' positions to itself, and Qt reports one of its
+// own making (the corner of the screen, less the frame): stored, it would take the place
+// of the position the user had on X11.
+bool windowPositionKnown()
+{
+    return !QGuiApplication::platformName().startsWith(u"wayland"_s);
 }
 
 } // namespace
@@ -69,8 +80,10 @@ void loadSettings()
 
 void saveSettings()
 {
-    iniPutStr(general, u"WindowLeft"_s, measureText(mainForm->Left()));
-    iniPutStr(general, u"WindowTop"_s, measureText(mainForm->Top()));
+    if (windowPositionKnown()) {
+        iniPutStr(general, u"WindowLeft"_s, measureText(mainForm->Left()));
+        iniPutStr(general, u"WindowTop"_s, measureText(mainForm->Top()));
+    }
     iniPutStr(general, u"WindowWidth"_s, measureText(mainForm->Width()));
     iniPutStr(general, u"WindowHeight"_s, measureText(mainForm->Height()));
     iniPutStr(general, u"BuffHeight"_s, measureText(mainForm->PicLog->Height()));

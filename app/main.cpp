@@ -8,14 +8,12 @@
 int main(int argc, char* argv[])
 {
     Parallel::shareOneMemoryArena();
-    if (const std::optional<int> status = answerHelpAndVersion(argc, argv))
-        return *status;
-    std::unique_ptr<QApplication> application = Kelvora::createApplication(argc, argv);
-    const CommandLine commandLine = parseCommandLine(QCoreApplication::arguments());
+    const CommandLine commandLine = readCommandLine(argc, argv);
     if (commandLine.exitStatus) {
         printCommandLineText(commandLine);
         return *commandLine.exitStatus;
     }
+    std::unique_ptr<QApplication> application = Kelvora::createApplication(argc, argv);
     Kelvora::Main();
     Kelvora::openFiles(commandLine.files);
     // From here the program ends inside a handler, by destroying the application

@@ -1,7 +1,8 @@
 # The Debian package: `cpack -G DEB` in the build folder makes kelvora_<version>_<arch>.deb
 # of what `cmake --install` puts under /usr. The libraries come from dpkg-shlibdeps; the
 # fonts the windows ask for and Qt's Japanese texts are named here, since nothing links
-# them.
+# them. Recommended beside them: what F1 hands the home page to (xdg-open), and Qt's
+# Wayland plugin, for a desktop that offers no X server.
 set(CPACK_PACKAGE_NAME kelvora)
 set(CPACK_PACKAGE_VENDOR Tarnwick)
 set(CPACK_PACKAGE_CONTACT "Tarnwick <kelvora@tarnwick.example>")
@@ -24,5 +25,6 @@ through a modeless dialog.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-noto-cjk, fonts-texgyre, fonts-comic-neue, fonts-urw-base35, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, qt6-wayland")
 
 include(CPack)

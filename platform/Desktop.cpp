@@ -1,5 +1,7 @@
 #include "platform/Desktop.h"
 
+#include "platform/FileDialogSetup.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -68,12 +70,7 @@ private:
     // its settings file. The dialog keeps its folder and history in memory between uses.
     static QFileDialog& fileDialogOfTheRun(QWidget* owner)
     {
-        static QFileDialog* dialog = [owner] {
-            auto* created = new QFileDialog(owner);
-            // The filter's own description already names its patterns.
-            created->setOption(QFileDialog::HideNameFilterDetails);
-            return created;
-        }();
+        static QFileDialog* dialog = createFileDialog(owner);
         return *dialog;
     }
 };

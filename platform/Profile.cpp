@@ -2,8 +2,10 @@
 
 #include "files/Codec.h"
 #include "files/WholeFile.h"
+#include "platform/FolderAccess.h"
 #include "textview/LineBreaks.h"
 
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -212,10 +215,24 @@ QByteArray withValue(const SettingsFile& file, const Location& at, const QString
                       encoded(u'[' + section + u']' + LineBreaks::crLf) + setting);
 }
 
+// Whether the file has names besides this one (hard links), which a new file would not have.
+bool hasOtherNames(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 && status.st_nlink > 1;
+}
+
 // QSaveFile writes beside the file and renames over it, so a failure leaves the old file
-// whole.
+// whole. A file with other names would lose them that way, and one that can be written in
+// a folder that cannot has no room beside it: such a file is written in place, at the risk
+// of a file cut short should the disk fill up during the write.
 bool replaceFile(const QString& path, const QByteArray& bytes)
 {
+    if (hasOtherNames(path) || !canWriteIn(QFileInfo(path).absolutePath())) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               file.write(bytes) == bytes.size() && file.flush();
+    }
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }

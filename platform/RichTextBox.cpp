@@ -48,6 +48,16 @@ QString RichTextBox::Text() const
 
 void RichTextBox::setText(QString text)
 {
+    changeText(std::move(text), View::FollowsChange);
+}
+
+void RichTextBox::setTextInPlace(QString text)
+{
+    changeText(std::move(text), View::StaysInPlace);
+}
+
+void RichTextBox::changeText(QString text, View view)
+{
     // Both texts break their lines with CR LF only, so neither end of the part that differs
     // falls inside a line break.
     text = LineBreaks::toCrLf(text);
@@ -67,14 +77,19 @@ void RichTextBox::setText(QString text)
     // replaces it whole: the old text and the new one pass to the undo step and the box as
     // they are, uncopied. A smaller change (an append) replaces only the part that differs,
     // at the cost of that part.
+    using Replace = void (TextView::*)(qsizetype, qsizetype, const QString&);
+    const Replace replaceText = view == View::StaysInPlace
+                                    ? &TextView::replaceInPlace
+                                    : static_cast<Replace>(&TextView::replace);
     if (2 * (differingEnd - prefix) > text.size()) {
-        replace(0, size, text);
-        setSelection(differingEnd, differingEnd);
+        (this->*replaceText)(0, size, text);
+        if (view == View::FollowsChange)
+            setSelection(differingEnd, differingEnd);
         return;
     }
     QString inserted = QStringView(text).sliced(prefix, differingEnd - prefix).toString();
     text = QString(); // a text handed over by move is no longer needed beside its middle
-    replace(prefix, size - suffix, inserted);
+    (this->*replaceText)(prefix, size - suffix, inserted);
 }
 
 void RichTextBox::appendText(const QString& text)

@@ -29,6 +29,10 @@ public:
     // moved in is kept as it is when most of it differs, and let go otherwise, so that a
     // long text is never held twice beside the box's own.
     void setText(QString text);
+    // The same, but the view stays where it was: the top line and the caret's line and column
+    // (limited to the new text), and so on the undo and redo of the edit. For a command that
+    // rewrites the whole text, such as a replace-all.
+    void setTextInPlace(QString text);
     // Adds text at the end as one undoable edit: the same as setting Text() + text, at the
     // cost of the added text only.
     void appendText(const QString& text);
@@ -120,6 +124,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether the view follows a change of the text to its end, or stays where it was.
+    enum class View { FollowsChange, StaysInPlace };
+    void changeText(QString text, View view);
     void emitMouseDown(int button, Qt::KeyboardModifiers modifiers, QPointF inBox);
     void menuKeyPressed(Qt::KeyboardModifiers modifiers);
     qsizetype scan(qsizetype from, bool forward, const QString& characterSet,

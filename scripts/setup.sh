@@ -6,8 +6,8 @@ set -euo pipefail
 
 kelvora_packages=(
     cmake g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools libgl-dev
-    xvfb xdotool xclip openbox libxcb1-dev util-linux
+    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl-dev
+    xvfb xdotool xclip openbox libxcb1-dev util-linux weston qt6-wayland
     dbus-daemon dbus-bin at-spi2-core python3-pyatspi
     fonts-noto-cjk fonts-texgyre fonts-comic-neue fonts-urw-base35
     qt6-translations-l10n

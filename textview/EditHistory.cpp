@@ -43,7 +43,8 @@ void EditHistory::record(Entry entry) noexcept
         ++m_done;
     }
     m_lastKind = entry.m_kind;
-    m_grouping = entry.m_kind != Kind::Command && !holdsLineBreak(m_steps.back().inserted);
+    m_grouping = (entry.m_kind == Kind::Typing || entry.m_kind == Kind::Deleting) &&
+                 !holdsLineBreak(m_steps.back().inserted);
 }
 
 // The last step with the edit taken into it, when the edit continues its group.

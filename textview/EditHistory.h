@@ -8,7 +8,8 @@
 
 // One replacement in a text: the characters removed at position gave way to inserted, the
 // marks of the removed ones to those of the inserted ones (relative to position), and the
-// text's attribute (TextBuffer::attribute) went from one value to another.
+// text's attribute (TextBuffer::attribute) went from one value to another. inPlace: the view
+// stays where it was after it, and after its undo and redo.
 struct Edit {
     qsizetype position = 0;
     QString removed;
@@ -17,12 +18,13 @@ struct Edit {
     TextMarks insertedMarks;
     quint32 attributeBefore = 0;
     quint32 attributeAfter = 0;
+    bool inPlace = false;
 
     // The replacement that takes this one back.
     Edit inverse() const
     {
-        return {position,     inserted,       removed,        insertedMarks,
-                removedMarks, attributeAfter, attributeBefore};
+        return {position,     inserted,       removed,         insertedMarks,
+                removedMarks, attributeAfter, attributeBefore, inPlace};
     }
 };
 
@@ -34,7 +36,8 @@ struct Edit {
 // first allocates what the history needs and changes nothing, the second cannot fail.
 class EditHistory {
 public:
-    enum class Kind { Typing, Deleting, Command };
+    // InPlace: a command after which the view stays where it was, such as a replace-all.
+    enum class Kind { Typing, Deleting, Command, InPlace };
 
     // An edit made ready for the history: the step it adds, or the last step it grows.
     class Entry {

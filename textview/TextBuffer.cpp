@@ -33,6 +33,19 @@ QString TextBuffer::lineText(qsizetype line) const
     return mid(start, lineEnd(line) - start);
 }
 
+LineColumn TextBuffer::lineColumnOf(qsizetype position) const
+{
+    const qsizetype line = lineOf(position);
+    return {line, position - lineStart(line)};
+}
+
+qsizetype TextBuffer::positionOf(LineColumn place) const
+{
+    const qsizetype line = std::clamp<qsizetype>(place.line, 0, lineCount() - 1);
+    const qsizetype start = lineStart(line);
+    return start + std::clamp<qsizetype>(place.column, 0, lineEnd(line) - start);
+}
+
 bool TextBuffer::splitsLineBreak(qsizetype position) const
 {
     return position > 0 && position < size() && at(position - 1) == u'\r' && at(position) == u'\n';
@@ -46,9 +59,9 @@ qsizetype TextBuffer::caretPosition(qsizetype position) const
 
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, EditKind kind)
 {
-    return record(
-        {from, mid(from, to - from), text, removedMarks(from, to), {}, m_attribute, m_attribute},
-        kind);
+    const Edit edit{from, mid(from, to - from), text,        removedMarks(from, to),
+                    {},   m_attribute,          m_attribute, kind == EditKind::InPlace};
+    return record(edit, kind);
 }
 
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
@@ -158,5 +171,5 @@ TextChange TextBuffer::apply(const Edit& edit)
     const qsizetype newEnd = position + edit.inserted.size();
     const qsizetype linesAfter = lineOf(std::min(newEnd + 1, size())) - firstLine + 1;
     return {position,    edit.removed.size(), edit.inserted.size(), firstLine,
-            linesBefore, linesAfter,          edit.removed};
+            linesBefore, linesAfter,          edit.removed,         edit.inPlace};
 }

@@ -11,7 +11,8 @@
 // removed) became added characters, and the lines [firstLine, firstLine + linesBefore)
 // became [firstLine, firstLine + linesAfter). The line range may take in a neighbour line
 // that only stood beside the change. removedText holds the removed characters, shared with
-// the undo history; a load leaves it empty, its change being the whole text.
+// the undo history; a load leaves it empty, its change being the whole text. inPlace: the
+// view is to stay where it was (an edit of the kind InPlace, or its undo or redo).
 struct TextChange {
     qsizetype position = 0;
     qsizetype removed = 0;
@@ -20,6 +21,14 @@ struct TextChange {
     qsizetype linesBefore = 0;
     qsizetype linesAfter = 0;
     QString removedText;
+    bool inPlace = false;
+};
+
+// A place in the text by its line and its column (the UTF-16 characters before it in its
+// line), which stays meaningful across an edit that moves positions.
+struct LineColumn {
+    qsizetype line = 0;
+    qsizetype column = 0;
 };
 
 // The text of a view with its lines and its undo history. Lines end in CR LF and positions
@@ -67,6 +76,11 @@ public:
     // Where the line's characters end, before its CR LF.
     qsizetype lineEnd(qsizetype line) const;
     QString lineText(qsizetype line) const;
+
+    LineColumn lineColumnOf(qsizetype position) const;
+    // The position at the line and column, each limited to the text: beyond the last line is
+    // the last line, beyond a line's end is its end.
+    qsizetype positionOf(LineColumn place) const;
 
     // Whether position stands between the CR and the LF of a line break.
     bool splitsLineBreak(qsizetype position) const;

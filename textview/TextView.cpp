@@ -35,7 +35,7 @@ void TextView::load(QString text)
 void TextView::load(std::vector<TextBlocks::Piece> pieces, TextMarks marks, quint32 attribute)
 {
     m_lazySelections.takeTexts();
-    applyChange(m_buffer.load(std::move(pieces), std::move(marks), attribute), 0);
+    applyChangeAt(m_buffer.load(std::move(pieces), std::move(marks), attribute), 0);
 }
 
 void TextView::replace(qsizetype from, qsizetype to, const QString& text)
@@ -43,11 +43,17 @@ void TextView::replace(qsizetype from, qsizetype to, const QString& text)
     edit(from, to, text, TextBuffer::EditKind::Command);
 }
 
+void TextView::replaceInPlace(qsizetype from, qsizetype to, const QString& text)
+{
+    edit(from, to, text, TextBuffer::EditKind::InPlace);
+}
+
 void TextView::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                        quint32 attribute)
 {
     m_lazySelections.takeTexts();
-    applyChange(m_buffer.replace(from, to, text, std::move(marks), attribute), from + text.size());
+    applyChangeAt(m_buffer.replace(from, to, text, std::move(marks), attribute),
+                  from + text.size());
 }
 
 QString TextView::selectedText() const
@@ -95,8 +101,9 @@ void TextView::undo()
 {
     attempt([this] {
         m_lazySelections.takeTexts();
+        const Place before = place();
         if (const std::optional<TextChange> change = m_buffer.undo())
-            applyChange(*change, change->position + change->added);
+            applyChange(*change, before);
     });
 }
 
@@ -104,8 +111,9 @@ void TextView::redo()
 {
     attempt([this] {
         m_lazySelections.takeTexts();
+        const Place before = place();
         if (const std::optional<TextChange> change = m_buffer.redo())
-            applyChange(*change, change->position + change->added);
+            applyChange(*change, before);
     });
 }
 
@@ -160,7 +168,8 @@ void TextView::edit(qsizetype from, qsizetype to, const QString& text, TextBuffe
     if (from == to && text.isEmpty())
         return;
     m_lazySelections.takeTexts();
-    applyChange(m_buffer.replace(from, to, text, kind), from + text.size());
+    const Place before = place();
+    applyChange(m_buffer.replace(from, to, text, kind), before);
 }
 
 void TextView::replaceSelection(const QString& text, TextBuffer::EditKind kind)
@@ -168,19 +177,44 @@ void TextView::replaceSelection(const QString& text, TextBuffer::EditKind kind)
     edit(selectionStart(), selectionEnd(), text, kind);
 }
 
-void TextView::applyChange(const TextChange& change, qsizetype caret)
+TextView::Place TextView::place() const
+{
+    return {m_buffer.lineColumnOf(m_top), m_buffer.lineColumnOf(m_caret),
+            !cursorRect(m_caret).isEmpty()};
+}
+
+void TextView::applyChange(const TextChange& change, const Place& before)
+{
+    if (!change.inPlace) {
+        applyChangeAt(change, change.position + change.added);
+        return;
+    }
+    // A caret that was on the screen stays there, should the rows above it have grown.
+    showChange(change, m_buffer.positionOf(before.top), m_buffer.positionOf(before.caret),
+               before.caretShown);
+}
+
+void TextView::applyChangeAt(const TextChange& change, qsizetype caret)
+{
+    // The top row keeps its text on the screen, or the change's place when it went.
+    qsizetype top = m_top;
+    if (top > change.position)
+        top = std::max(change.position, top + change.added - change.removed);
+    showChange(change, top, caret, true);
+}
+
+void TextView::showChange(const TextChange& change, qsizetype top, qsizetype caret,
+                          bool revealCaret)
 {
     TextViewAccessible::reportChange(this, change);
     m_layouts.linesReplaced(change.firstLine, change.linesBefore, change.linesAfter,
                             change.position - m_buffer.lineStart(change.firstLine));
-    // The top row keeps its text on the screen, or the change's place when it went.
-    if (m_top > change.position)
-        m_top = std::max(change.position, m_top + change.added - change.removed);
-    m_top = rowStartAt(m_top);
+    m_top = rowStartAt(top);
     m_stickyX.reset();
     placeCaret(caret, caret);
     updateScrollBars();
-    ensureCaretVisible();
+    if (revealCaret)
+        ensureCaretVisible();
     emit contentsChange(change.position, change.removed, change.added);
 }
 

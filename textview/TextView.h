@@ -37,6 +37,12 @@ public:
     // attribute, in the same undo step.
     void replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                  quint32 attribute);
+    // Replaces [from, to) with text as one undo step, but the view stays where it was: the
+    // top row's line and the caret's line and column are kept, each limited to the new text,
+    // with nothing selected; the undo and redo of the step keep them in the same way. For a
+    // command that rewrites much of the text, such as a replace-all, after which the user
+    // reads on where they were. Out of memory, it throws std::bad_alloc and changes nothing.
+    void replaceInPlace(qsizetype from, qsizetype to, const QString& text);
     // The threads the view may spread long work over, such as a copy of a long text.
     void setThreads(TextThreads threads) { m_buffer.setThreads(std::move(threads)); }
     // Runs a command that may not get the memory it needs, as the view's own commands (keys,
@@ -124,13 +130,29 @@ private:
         TextEnd,
     };
 
+    // Where the view stands in lines and columns, which an edit leaves as they are.
+    struct Place {
+        LineColumn top;
+        LineColumn caret;
+        bool caretShown = false;
+    };
+
     // Editing (TextView.cpp).
     // The selection for the clipboard, its line breaks LF.
     std::unique_ptr<QMimeData> selectionData() const;
     void settleAfterFailure();
     void edit(qsizetype from, qsizetype to, const QString& text, TextBuffer::EditKind kind);
     void replaceSelection(const QString& text, TextBuffer::EditKind kind);
-    void applyChange(const TextChange& change, qsizetype caret);
+    Place place() const;
+    // Shows a change made to the buffer: with the view where it stood before (the place)
+    // when the change is one in place, otherwise as applyChangeAt does with the caret after
+    // the change.
+    void applyChange(const TextChange& change, const Place& before);
+    // Shows a change with the caret at caret, scrolled into view; the top row keeps its text.
+    void applyChangeAt(const TextChange& change, qsizetype caret);
+    // Shows a change with the top row starting at top (or the row that holds it) and the
+    // caret at caret; revealCaret scrolls the caret into view.
+    void showChange(const TextChange& change, qsizetype top, qsizetype caret, bool revealCaret);
     void placeCaret(qsizetype anchor, qsizetype caret);
     void movePreeditToCaret();
     void restartBlinking();

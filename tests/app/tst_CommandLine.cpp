@@ -1,8 +1,10 @@
 // The command line: files given as paths or file:// addresses open after the normal
-// start-up, each as File > Open opens it; --help and --version answer and end; anything
-// else not understood is an error.
+// start-up, each as File > Open opens it, a missing one as an empty document under its
+// name, in place of the untouched start-up document; --help and --version answer and end;
+// anything else not understood is an error.
 #include "app/CommandLine.h"
 #include "app/Kelvora.h"
+#include "platform/Program.h"
 #include "platform/RichTextBox.h"
 #include "platform/WindowList.h"
 #include "tests/support/FileBytes.h"
@@ -11,6 +13,8 @@
 #include "windows/main/frmMain.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -40,8 +44,12 @@ private slots:
     void filesAreTakenInOrder();
     void answersThatEndTheProgram_data();
     void answersThatEndTheProgram();
+    void helpLinesUpItsExplanationsWithinEightyColumns();
     void givenFilesOpenAfterTheStartUpAsFileOpenOpensThem();
     void unreadableArgumentsGiveFileOpensMessageAndTheOthersStillOpen();
+    void missingFileOpensEmptyUnderItsNameAndSaveCreatesIt();
+    void startUpDocumentStaysOnceTakenUp_data();
+    void startUpDocumentStaysOnceTakenUp();
 
 private:
     QString path(const QString& name) const { return m_files.filePath(name); }
@@ -73,6 +81,13 @@ void tst_CommandLine::filesAreTakenInOrder_data()
         << QStringList{folder + u"/日本 語.txt"_s};
     QTest::newRow("a name that begins with a dash, after --")
         << QStringList{u"--"_s, u"-x.txt"_s} << QStringList{folder + u"/-x.txt"_s};
+    // Read before the application object takes them, Qt's own options are passed over.
+    QTest::newRow("Qt's options with one dash or two, their values apart or after =")
+        << QStringList{u"-platform"_s,     u"xcb"_s,
+                       u"--display"_s,     u":1"_s,
+                       u"-style=fusion"_s, u"-reverse"_s,
+                       u"d.txt"_s,         u"-qmljsdebugger=port:1"_s}
+        << QStringList{folder + u"/d.txt"_s};
 }
 
 void tst_CommandLine::filesAreTakenInOrder()
@@ -110,6 +125,31 @@ void tst_CommandLine::answersThatEndTheProgram()
     QVERIFY(commandLine.files.isEmpty());
 }
 
+void tst_CommandLine::helpLinesUpItsExplanationsWithinEightyColumns()
+{
+    // Columns on a terminal: two for a Japanese character, as every one of the text is.
+    const auto columns = [](QStringView text) {
+        int count = 0;
+        for (const QChar c : text)
+            count += c.unicode() >= 0x3000 ? 2 : 1;
+        return count;
+    };
+    const CommandLine commandLine = parseCommandLine({u"kelvora"_s, u"--help"_s});
+    const QStringList lines = commandLine.text.split(u'\n');
+    QVERIFY(lines.first().startsWith(u"使い方: %1 "_s.arg(Program::exeName())));
+    // An option's or the argument's line, or the next line of its explanation.
+    static const QRegularExpression entry(u"^(  \\S+(?: \\S+)*  +|  +)\\S"_s);
+    QList<int> explanationColumns;
+    for (const QString& line : lines) {
+        QVERIFY2(columns(line) <= 80, qPrintable(line));
+        const QRegularExpressionMatch match = entry.match(line);
+        if (match.hasMatch())
+            explanationColumns.append(columns(match.captured(1)));
+    }
+    QCOMPARE(explanationColumns.size(), 4);
+    QCOMPARE(QSet<int>(explanationColumns.begin(), explanationColumns.end()).size(), 1);
+}
+
 void tst_CommandLine::givenFilesOpenAfterTheStartUpAsFileOpenOpensThem()
 {
     const QString first = path(u"first.txt"_s);
@@ -120,11 +160,12 @@ void tst_CommandLine::givenFilesOpenAfterTheStartUpAsFileOpenOpensThem()
     StartedProgram program;
     Kelvora::openFiles({first, second});
     QCOMPARE(documentCaptions(), QStringList{u"Document 1"_s}); // not before the loop runs
-    QVERIFY(QTest::qWaitFor([] { return documentCaptions().size() == 3; }));
-
-    QCOMPARE(documentCaptions(), (QStringList{u"Document 1"_s, first, second}));
+    // The untouched start-up document gives way to the files.
+    const QStringList opened{first, second};
+    QVERIFY2(QTest::qWaitFor([&] { return documentCaptions() == opened; }),
+             qPrintable(documentCaptions().join(u", "_s)));
     QCOMPARE(program.main()->ActiveForm()->windowTitle(), second);
-    const auto* firstDocument = qobject_cast<frmDocument*>(openWindows().at(fixedWindows + 1));
+    const auto* firstDocument = qobject_cast<frmDocument*>(openWindows().at(fixedWindows));
     QVERIFY(firstDocument);
     QCOMPARE(firstDocument->rtfText->Text(), u"日本"_s);
     QVERIFY(program.desktop.messageBoxes.isEmpty());
@@ -133,11 +174,10 @@ void tst_CommandLine::givenFilesOpenAfterTheStartUpAsFileOpenOpensThem()
 void tst_CommandLine::unreadableArgumentsGiveFileOpensMessageAndTheOthersStillOpen()
 {
     const QString readable = path(u"readable.txt"_s);
-    const QString missing = path(u"missing.txt"_s);
     const QString folder = path(u"a folder"_s);
     QVERIFY(FileBytes::write(readable, "text"_ba));
     QVERIFY(QDir().mkpath(folder));
-    const QStringList unreadable{missing, folder};
+    const QStringList unreadable{folder};
 
     QStringList fileOpenMessages;
     {
@@ -150,15 +190,67 @@ void tst_CommandLine::unreadableArgumentsGiveFileOpensMessageAndTheOthersStillOp
     }
 
     StartedProgram program;
-    Kelvora::openFiles({missing, readable, folder});
-    QVERIFY(QTest::qWaitFor([] { return documentCaptions().size() == 4; }));
-    QCOMPARE(documentCaptions(),
-             (QStringList{u"Document 1"_s, u"Document 2"_s, readable, u"Document 4"_s}));
+    Kelvora::openFiles({folder, readable});
+    // The folder's window keeps its number as File > Open leaves it, and the untouched
+    // start-up document has closed.
+    const QStringList opened{u"Document 2"_s, readable};
+    QVERIFY2(QTest::qWaitFor([&] { return documentCaptions() == opened; }),
+             qPrintable(documentCaptions().join(u", "_s)));
     QStringList messages;
     for (const FakeDesktop::MessageBox& box : program.desktop.messageBoxes)
         messages.append(box.text + u'|' + box.title);
     QCOMPARE(messages, fileOpenMessages);
-    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.size(), 1);
+}
+
+void tst_CommandLine::missingFileOpensEmptyUnderItsNameAndSaveCreatesIt()
+{
+    const QString missing = path(u"new notes.txt"_s);
+    StartedProgram program;
+    Kelvora::openFiles({missing});
+    QVERIFY(QTest::qWaitFor([&] { return documentCaptions() == QStringList{missing}; }));
+    RichTextBox* text = program.main()->ActiveForm()->rtfText;
+    QCOMPARE(text->Text(), QString());
+    QVERIFY(!QFile::exists(missing));
+
+    QTest::keyClicks(text, u"new"_s);
+    QTest::keyClick(text, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(FileBytes::read(missing), "new"_ba);
+    QVERIFY(program.desktop.messageBoxes.isEmpty());
+}
+
+void tst_CommandLine::startUpDocumentStaysOnceTakenUp_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("deletedAgain");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("typed into") << u"x"_s << false << u"Document 1"_s;
+    QTest::newRow("typed into, emptied again") << u"x"_s << true << u"Document 1"_s;
+    QTest::newRow("saved under a name") << QString() << false << u"saved.txt"_s;
+}
+
+void tst_CommandLine::startUpDocumentStaysOnceTakenUp()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, deletedAgain);
+    QFETCH(QString, caption);
+    const QString given = path(u"given.txt"_s);
+    QVERIFY(FileBytes::write(given, "given"_ba));
+    StartedProgram program;
+    RichTextBox* start = program.main()->ActiveForm()->rtfText;
+    QTest::keyClicks(start, typed);
+    if (deletedAgain)
+        QTest::keyClick(start, Qt::Key_Backspace);
+    if (caption != u"Document 1"_s) {
+        program.desktop.fileDialogAnswers = {path(caption)};
+        program.main()->mnuFileSaveAs->trigger();
+    }
+    const QString startCaption = program.main()->ActiveForm()->windowTitle();
+
+    Kelvora::openFiles({given});
+    const QStringList opened{startCaption, given};
+    QVERIFY2(QTest::qWaitFor([&] { return documentCaptions() == opened; }),
+             qPrintable(documentCaptions().join(u", "_s)));
 }
 
 QTEST_MAIN(tst_CommandLine)

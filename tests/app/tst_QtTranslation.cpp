@@ -1,13 +1,21 @@
-// Qt's own texts in the program's Japanese: the Open dialog as the user sees it, the
-// message box's button and the questions Qt asks in the dialogs the program shows.
+// Qt's own texts in the program's Japanese: the Open dialog as the user sees it, the kinds
+// of its detail view that Qt's translation lacks, the message box's button and the
+// questions Qt asks in the dialogs the program shows.
 #include "app/QtTranslation.h"
+#include "platform/FileDialogSetup.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,13 +25,22 @@ private slots:
     void initTestCase();
     void openDialogSpeaksJapanese_data();
     void openDialogSpeaksJapanese();
+    void detailViewNamesKindsInJapanese_data();
+    void detailViewNamesKindsInJapanese();
     void messageBoxButtonSpeaksJapanese();
     void questionsOfTheDialogsSpeakJapanese_data();
     void questionsOfTheDialogsSpeakJapanese();
+
+private:
+    QTemporaryDir m_configuration;
 };
 
 void tst_QtTranslation::initTestCase()
 {
+    // Qt's file dialog keeps its state in the user's configuration when it goes: here in a
+    // folder of the test's own.
+    QVERIFY(m_configuration.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_configuration.path()));
     // Whatever the locale of the machine that runs the test.
     QLocale::setDefault(QLocale::c());
     QVERIFY2(Kelvora::installQtTranslation(),
@@ -52,6 +69,32 @@ void tst_QtTranslation::openDialogSpeaksJapanese()
     QVERIFY(buttons);
     QCOMPARE(buttons->button(QDialogButtonBox::Open)->text(), u"開く(&O)"_s);
     QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), u"キャンセル"_s);
+}
+
+void tst_QtTranslation::detailViewNamesKindsInJapanese_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a folder") << u"資料"_s << u"フォルダ"_s;
+    QTest::newRow("a link to nothing") << u"リンク"_s << u"ショートカット"_s;
+}
+
+void tst_QtTranslation::detailViewNamesKindsInJapanese()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir(u"資料"_s));
+    QVERIFY(QFile::link(folder.filePath(u"gone"_s), folder.filePath(u"リンク"_s)));
+
+    const std::unique_ptr<QFileDialog> dialog(createFileDialog(nullptr));
+    dialog->setFilter(dialog->filter() | QDir::System); // links to nothing are listed so
+    dialog->setDirectory(folder.path());
+    const auto* details = dialog->findChild<QTreeView*>();
+    QVERIFY(details);
+    const auto* files = qobject_cast<const QFileSystemModel*>(details->model());
+    QVERIFY(files);
+    QTRY_COMPARE(files->index(folder.filePath(entry), 2).data().toString(), kind);
 }
 
 void tst_QtTranslation::messageBoxButtonSpeaksJapanese()

@@ -30,4 +30,16 @@ bool waitFor(const XSession& session, const QString& selection, const QString& e
     return XSession::waitFor([&] { return text(session, selection) == expected; });
 }
 
+bool offer(XSession& session, const QString& selection, const QString& text)
+{
+    // -quiet keeps xclip in the foreground, a process of the session's own.
+    QProcess* xclip =
+        session.run(readerProgram, {u"-quiet"_s, u"-selection"_s, selection, u"-i"_s});
+    if (!xclip->waitForStarted())
+        return false;
+    xclip->write(text.toUtf8());
+    xclip->closeWriteChannel();
+    return waitFor(session, selection, text);
+}
+
 } // namespace XSelection

@@ -3,7 +3,10 @@
 #include "tests/support/FileBytes.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
@@ -21,14 +24,18 @@ constexpr std::chrono::milliseconds stopGrace{3'000};
 
 const QString serverProgram = u"Xvfb"_s;
 const QString xdotoolProgram = u"xdotool"_s;
+const QString compositorProgram = u"weston"_s;
+// The name of the compositor's socket in the runtime folder.
+const QString waylandSocket = u"wayland-kelvora"_s;
 
 int milliseconds(std::chrono::milliseconds duration)
 {
     return static_cast<int>(duration.count());
 }
 
-// Asks the process to end, then kills it if it does not; both address it by its id.
-void stop(QProcess& process)
+} // namespace
+
+void XSession::stop(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
@@ -38,8 +45,6 @@ void stop(QProcess& process)
         process.waitForFinished(milliseconds(stopGrace));
     }
 }
-
-} // namespace
 
 XSession::~XSession()
 {
@@ -53,10 +58,19 @@ QStringList XSession::missingTools(const QStringList& alsoNeeded)
 {
     QStringList missing;
     for (const QString& tool : QStringList{serverProgram, xdotoolProgram} + alsoNeeded) {
-        if (QStandardPaths::findExecutable(tool).isEmpty())
+        const bool installed = QDir::isAbsolutePath(tool)
+                                   ? QFileInfo::exists(tool)
+                                   : !QStandardPaths::findExecutable(tool).isEmpty();
+        if (!installed)
             missing << tool;
     }
     return missing;
+}
+
+QStringList XSession::waylandTools()
+{
+    return {compositorProgram,
+            QLibraryInfo::path(QLibraryInfo::PluginsPath) + u"/platforms/libqwayland-generic.so"_s};
 }
 
 bool XSession::requireTools(const QStringList& alsoNeeded, std::source_location where)
@@ -102,6 +116,32 @@ bool XSession::startWindowManager()
     return managing;
 }
 
+bool XSession::startWayland()
+{
+    if (!m_folder.isValid()) {
+        m_lastError = u"no folder for the session: %1"_s.arg(m_folder.errorString());
+        return false;
+    }
+    m_waylandDisplay = waylandSocket;
+    QProcessEnvironment environment = displayEnvironment();
+    environment.remove(u"WAYLAND_DISPLAY"_s); // the compositor offers it
+    m_server = std::make_unique<QProcess>();
+    m_server->setProcessEnvironment(environment);
+    m_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_server->setStandardOutputFile(QProcess::nullDevice());
+    m_server->start(compositorProgram, {u"--backend=headless-backend.so"_s,
+                                        u"--socket="_s + waylandSocket, u"--idle-time=0"_s});
+    if (!m_server->waitForStarted()) {
+        m_lastError = u"cannot start %1: %2"_s.arg(compositorProgram, m_server->errorString());
+        return false;
+    }
+    const QString socket = filePath(waylandSocket);
+    const bool offered = waitFor([&socket] { return QFile::exists(socket); });
+    if (!offered)
+        m_lastError = u"%1 offered no display"_s.arg(compositorProgram);
+    return offered;
+}
+
 bool XSession::readDisplayNumber()
 {
     QProcess& server = *m_server;
@@ -124,7 +164,15 @@ QProcessEnvironment XSession::displayEnvironment() const
     // may offer Wayland: either would keep the program off this display.
     environment.remove(u"QT_QPA_PLATFORM"_s);
     environment.remove(u"WAYLAND_DISPLAY"_s);
-    environment.insert(u"DISPLAY"_s, m_display);
+    if (m_waylandDisplay.isEmpty()) {
+        environment.insert(u"DISPLAY"_s, m_display);
+        return environment;
+    }
+    // A desktop of Wayland alone: no X display, nor a session type that would name one.
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"XDG_SESSION_TYPE"_s);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, folder());
+    environment.insert(u"WAYLAND_DISPLAY"_s, m_waylandDisplay);
     return environment;
 }
 

@@ -16,7 +16,9 @@
 // xdotool to drive them, and a folder of the session's own for the test's files. Every
 // wait polls with a time limit, so a slow machine only makes a test slower, never wrong.
 // The destructor stops every process the session started, by its id, whether the test
-// passed or not, and then removes the folder.
+// passed or not, and then removes the folder. For a desktop without X, the session can
+// run a headless Wayland compositor in place of the X server; xdotool has nothing to drive
+// there.
 class XSession {
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{20'000};
@@ -27,8 +29,11 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     // The tools the session needs, and those a test needs as well (programs on the PATH, or
-    // absolute paths), that are not installed; empty when all are there.
+    // files by their absolute paths), that are not installed; empty when all are there.
     static QStringList missingTools(const QStringList& alsoNeeded = {});
+    // What startWayland needs besides: the compositor, and Qt's Wayland plugin for the
+    // programs on it.
+    static QStringList waylandTools();
     // Whether those tools are all installed. Where some are not, the current test skips,
     // naming them, or under CI=true fails, naming them, so that a green CI run means the
     // real-window tests ran. A caller with more to do returns when it answers false.
@@ -42,6 +47,11 @@ public:
     // Starts openbox on the display and waits until it manages windows, for the faults
     // that only show under a window manager. On failure, lastError() says why.
     bool startWindowManager();
+    // Starts a headless Wayland compositor (weston) instead of the X server and waits until
+    // it offers its display: the programs run from then on see that display and no X one,
+    // with the session's folder, where its socket lies, as their runtime folder
+    // (XDG_RUNTIME_DIR). display() stays empty. On failure, lastError() says why.
+    bool startWayland();
     QString lastError() const { return m_lastError; }
     // The session's folder, where the test keeps its files; empty when none could be made.
     QString folder() const { return m_folder.path(); }
@@ -78,6 +88,9 @@ public:
                                    std::chrono::milliseconds timeout = defaultTimeout);
     static bool waitForExit(const QProcess& process,
                             std::chrono::milliseconds timeout = defaultTimeout);
+    // Stops a process that is still running by its id: asks it to end, and kills it when
+    // it does not.
+    static void stop(QProcess& process);
 
 protected:
     void setLastError(const QString& error) { m_lastError = error; }
@@ -91,5 +104,6 @@ private:
     std::unique_ptr<QProcess> m_server;
     std::vector<std::unique_ptr<QProcess>> m_programs;
     QString m_display;
+    QString m_waylandDisplay;
     QString m_lastError;
 };

@@ -11,6 +11,8 @@ standard output:
   listen  -> {"kind": "listening", "caret": ...} once the registry knows its listeners
              and the application has answered since, so that it hears every event of a
              later action
+  press NAME -> {"kind": "pressed", "found": ...} once it has pressed the application's
+             first menu item whose name begins with NAME, as its user would
 Events of the object last read follow as {"kind": "event", "type": ..., "detail1": ...,
 "detail2": ..., "data": ...}, each with what the text tells right after it. It ends when
 its standard input closes.
@@ -47,6 +49,18 @@ def focused_editable_text(accessible):
     for child in accessible:
         if child is not None:
             found = focused_editable_text(child)
+            if found is not None:
+                return found
+    return None
+
+
+def menu_item(accessible, name):
+    """The first menu item under accessible, depth first, whose name begins with name."""
+    if accessible.getRole() == pyatspi.ROLE_MENU_ITEM and accessible.name.startswith(name):
+        return accessible
+    for child in accessible:
+        if child is not None:
+            found = menu_item(child, name)
             if found is not None:
                 return found
     return None
@@ -90,6 +104,16 @@ class Reader:
         caret = self.target.queryText().caretOffset if self.target is not None else None
         report(kind="listening", caret=caret)
 
+    def press(self, name):
+        app = application(self.application_name)
+        item = menu_item(app, name) if app is not None else None
+        if item is not None:
+            try:
+                item.queryAction().doAction(0)
+            except GLib.Error:
+                pass  # a command that ends the application answers no more
+        report(kind="pressed", found=item is not None)
+
     def on_event(self, event):
         if self.target is None or event.source != self.target:
             return
@@ -113,6 +137,8 @@ class Reader:
             self.read()
         elif command == "listen":
             self.listen()
+        elif command.startswith("press "):
+            self.press(command[len("press ") :])
         else:
             report(kind="error", message="unknown command: " + command)
         return True

@@ -2,183 +2,21 @@
 // an editable text whose characters, caret and lines the reader reads, and whose edits and
 // caret moves it hears of.
 #include "tests/e2e/EditorSession.h"
+#include "tests/e2e/ScreenReader.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTest>
-#include <algorithm>
-#include <functional>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString busProgram = u"dbus-daemon"_s;
-const QString busCallProgram = u"dbus-send"_s;
-// What the session bus starts for the first program that asks for the accessibility bus.
-const QString accessibilityBusProgram = u"/usr/libexec/at-spi-bus-launcher"_s;
-// Debian's own interpreter, the one python3-pyatspi is installed for: a python3 that comes
-// first on the PATH, as of a virtual environment, may lack it.
-const QString pythonProgram = u"/usr/bin/python3"_s;
-const QString readerScript = QStringLiteral(KELVORA_SCREEN_READER_SCRIPT);
-
 const QString textInserted = u"object:text-changed:insert"_s;
 const QString caretMoved = u"object:text-caret-moved"_s;
-
-constexpr int waitLimit = int(XSession::defaultTimeout.count());
-
-// Whether the message bus at the address answers a call to itself.
-bool busAnswers(const QString& address)
-{
-    QProcess call;
-    call.setStandardOutputFile(QProcess::nullDevice());
-    call.setStandardErrorFile(QProcess::nullDevice());
-    call.start(busCallProgram,
-               {u"--bus="_s + address, u"--print-reply"_s, u"--dest=org.freedesktop.DBus"_s,
-                u"/org/freedesktop/DBus"_s, u"org.freedesktop.DBus.GetId"_s});
-    if (!call.waitForFinished(waitLimit)) {
-        call.kill();
-        call.waitForFinished();
-        return false;
-    }
-    return call.exitStatus() == QProcess::NormalExit && call.exitCode() == 0;
-}
-
-// Starts a private session bus in the session's folder, on which the accessibility bus and
-// its registry start once a program asks for them, and makes it the bus of every program
-// the session starts from then on, with the editor's accessibility turned on; the session
-// stops the bus with its other programs. Whether the bus answers.
-bool startAccessibleSessionBus(XSession& session)
-{
-    const QString address = u"unix:path="_s + session.filePath(u"bus"_s);
-    // The session hands its programs the test's own environment. The accessibility bus
-    // keeps its socket under the runtime folder, here the test's own; an address of
-    // another accessibility bus would win over the session bus.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(session.folder()));
-    qunsetenv("AT_SPI_BUS_ADDRESS");
-    qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
-    qputenv("QT_ACCESSIBILITY", "1");
-    session.run(busProgram, {u"--session"_s, u"--nofork"_s, u"--address="_s + address});
-    return XSession::waitFor([&address] { return busAnswers(address); });
-}
-
-// The screen reader of screen_reader.py on the session's accessibility bus: it takes
-// commands on its input and tells what it reads and hears as one JSON object a line.
-class ScreenReader {
-public:
-    ScreenReader(const XSession& session, const QString& applicationName);
-    ~ScreenReader();
-    ScreenReader(const ScreenReader&) = delete;
-    ScreenReader& operator=(const ScreenReader&) = delete;
-
-    // What the application's focused editable text tells, read again and again until it
-    // satisfies the predicate; the last reading when the time is up, or none.
-    std::optional<QJsonObject> readUntil(const std::function<bool(const QJsonObject&)>& wanted);
-    // Has the reader listen for text insertions and caret moves; whether it does.
-    bool listen();
-    // The place among the events heard of the first one of the type with the first detail,
-    // waiting until it comes; none when it did not come in time.
-    std::optional<qsizetype> waitForEvent(const QString& type, int detail1);
-    const QList<QJsonObject>& heard() const { return m_heard; }
-
-private:
-    std::optional<QJsonObject> answer(const QString& command, const QString& kind);
-    void takeOutput();
-
-    QProcess m_process;
-    std::optional<QJsonObject> m_answer;
-    QList<QJsonObject> m_heard;
-};
-
-ScreenReader::ScreenReader(const XSession& session, const QString& applicationName)
-{
-    // The reader finds the accessibility bus through the display, as the editor does; the
-    // test's own display may be another.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, session.display());
-    m_process.setProcessEnvironment(environment);
-    m_process.setReadChannel(QProcess::StandardOutput);
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(pythonProgram, {readerScript, applicationName});
-}
-
-// Closing its input ends the reader; it is killed when it does not end.
-ScreenReader::~ScreenReader()
-{
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(waitLimit)) {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-}
-
-void ScreenReader::takeOutput()
-{
-    while (m_process.canReadLine()) {
-        const QJsonObject told = QJsonDocument::fromJson(m_process.readLine()).object();
-        if (told.value(u"kind"_s) == u"event"_s)
-            m_heard.append(told);
-        else
-            m_answer = told;
-    }
-}
-
-std::optional<QJsonObject> ScreenReader::answer(const QString& command, const QString& kind)
-{
-    m_answer.reset();
-    m_process.write((command + u'\n').toUtf8());
-    XSession::waitFor([this] {
-        takeOutput();
-        return m_answer.has_value() || m_process.state() == QProcess::NotRunning;
-    });
-    if (!m_answer || m_answer->value(u"kind"_s) != kind)
-        return std::nullopt;
-    return m_answer;
-}
-
-std::optional<QJsonObject>
-ScreenReader::readUntil(const std::function<bool(const QJsonObject&)>& wanted)
-{
-    std::optional<QJsonObject> last;
-    XSession::waitFor([&] {
-        last = answer(u"read"_s, u"read"_s);
-        return !last || (last->value(u"found"_s).toBool() && wanted(*last));
-    });
-    return last;
-}
-
-bool ScreenReader::listen()
-{
-    return answer(u"listen"_s, u"listening"_s).has_value();
-}
-
-std::optional<qsizetype> ScreenReader::waitForEvent(const QString& type, int detail1)
-{
-    const auto matches = [&](const QJsonObject& event) {
-        return event.value(u"type"_s) == type && event.value(u"detail1"_s) == detail1;
-    };
-    std::optional<qsizetype> found;
-    XSession::waitFor([&] {
-        takeOutput();
-        const auto event = std::find_if(m_heard.cbegin(), m_heard.cend(), matches);
-        if (event != m_heard.cend())
-            found = event - m_heard.cbegin();
-        return found.has_value();
-    });
-    return found;
-}
-
-QByteArray shown(const std::optional<QJsonObject>& told)
-{
-    return told ? QJsonDocument(*told).toJson(QJsonDocument::Compact) : "nothing"_ba;
-}
 
 } // namespace
 
@@ -193,14 +31,14 @@ private slots:
 
 void tst_e2e_accessibility::initTestCase()
 {
-    XSession::requireTools({busProgram, busCallProgram, accessibilityBusProgram, pythonProgram});
+    XSession::requireTools(ScreenReading::neededTools());
 }
 
 void tst_e2e_accessibility::aScreenReaderReadsTheDocumentAndHearsItsEdits()
 {
     EditorSession session;
     QVERIFY2(session.start(), qPrintable(session.lastError()));
-    QVERIFY2(startAccessibleSessionBus(session), "the session bus did not answer");
+    QVERIFY2(ScreenReading::startAccessibleSessionBus(session), "the session bus did not answer");
     const QString mainWindow = session.startEditor();
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
 
@@ -211,12 +49,12 @@ void tst_e2e_accessibility::aScreenReaderReadsTheDocumentAndHearsItsEdits()
     QVERIFY(session.type(u"two words"_s));
     const QString typed = u"one\r\ntwo words"_s;
 
-    ScreenReader reader(session, u"kelvora"_s);
+    ScreenReader reader(session.display(), u"kelvora"_s);
     const std::optional<QJsonObject> document =
         reader.readUntil([&](const QJsonObject& told) { return told[u"text"_s] == typed; });
     QVERIFY2(document && document->value(u"found"_s).toBool() &&
                  document->value(u"text"_s) == typed,
-             shown(document).constData());
+             ScreenReader::shown(document).constData());
     QCOMPARE(document->value(u"role"_s).toString(), u"text"_s);
     QVERIFY(document->value(u"editable"_s).toBool());
     QVERIFY(document->value(u"multiLine"_s).toBool());
@@ -256,21 +94,22 @@ void tst_e2e_accessibility::aUtf8FileComesBackAsUtf8WithItsLineFeeds()
     const QString path = session.filePath(u"日本語.txt"_s);
     const QString original = u"日本語のテキスト\n二行目\n"_s;
     QVERIFY(FileBytes::write(path, original.toUtf8()));
-    QVERIFY2(startAccessibleSessionBus(session), "the session bus did not answer");
+    QVERIFY2(ScreenReading::startAccessibleSessionBus(session), "the session bus did not answer");
     QVERIFY2(!session.startEditor({path}).isEmpty(), qPrintable(session.lastError()));
 
-    ScreenReader reader(session, u"kelvora"_s);
+    ScreenReader reader(session.display(), u"kelvora"_s);
     const QString shownText = u"日本語のテキスト\r\n二行目\r\n"_s;
     const std::optional<QJsonObject> document =
         reader.readUntil([&](const QJsonObject& told) { return told[u"text"_s] == shownText; });
-    QVERIFY2(document && document->value(u"text"_s) == shownText, shown(document).constData());
+    QVERIFY2(document && document->value(u"text"_s) == shownText,
+             ScreenReader::shown(document).constData());
 
     QVERIFY(session.key({u"ctrl+Home"_s}));
     QVERIFY(session.type(u"あ"_s));
     const QString typedText = u"あ"_s + shownText;
     const std::optional<QJsonObject> typed =
         reader.readUntil([&](const QJsonObject& told) { return told[u"text"_s] == typedText; });
-    QVERIFY2(typed && typed->value(u"text"_s) == typedText, shown(typed).constData());
+    QVERIFY2(typed && typed->value(u"text"_s) == typedText, ScreenReader::shown(typed).constData());
     QVERIFY(session.key({u"ctrl+s"_s}));
     QVERIFY2(
         XSession::waitForFileContent(path, (u"あ"_s + original).toUtf8()),

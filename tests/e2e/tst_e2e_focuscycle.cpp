@@ -1,5 +1,6 @@
 // The built editor under a window manager: a click on the status bar's count of windows
-// activates the next document, and the keys typed after it reach that document.
+// activates the next document, and the keys typed after it reach that document; F6 and
+// Shift+F6 take the keys between the document and the buffer, with or without one.
 #include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSelection.h"
 #include "tests/e2e/XSession.h"
@@ -24,6 +25,13 @@ private slots:
     void initTestCase();
     void clickOnTheCountTakesTheKeysToTheNextDocument_data();
     void clickOnTheCountTakesTheKeysToTheNextDocument();
+    void f6TakesTheKeysBetweenTheDocumentAndTheBuffer_data();
+    void f6TakesTheKeysBetweenTheDocumentAndTheBuffer();
+
+private:
+    // Whether the box that holds the keyboard holds expected, as its copy to the clipboard
+    // tells.
+    static bool focusedTextIs(XSession& session, const QString& expected);
 };
 
 void tst_e2e_focuscycle::initTestCase()
@@ -67,9 +75,47 @@ void tst_e2e_focuscycle::clickOnTheCountTakesTheKeysToTheNextDocument()
 
     // The keys go wherever the click left the keyboard; the copy tells which text has them.
     QVERIFY(session.type(u"abc"_s));
-    QVERIFY(session.key({u"ctrl+a"_s, u"ctrl+c"_s}));
-    QVERIFY2(XSelection::waitFor(session, u"clipboard"_s, receiver + u"abc"_s),
-             qPrintable(XSelection::text(session, u"clipboard"_s).value_or(u"(no clipboard)"_s)));
+    QVERIFY(focusedTextIs(session, receiver + u"abc"_s));
+}
+
+bool tst_e2e_focuscycle::focusedTextIs(XSession& session, const QString& expected)
+{
+    if (!session.key({u"ctrl+a"_s, u"ctrl+c"_s}))
+        return false;
+    const bool copied = XSelection::waitFor(session, u"clipboard"_s, expected);
+    if (!copied)
+        qWarning() << "the clipboard holds"
+                   << XSelection::text(session, u"clipboard"_s).value_or(u"(nothing)"_s);
+    return copied;
+}
+
+void tst_e2e_focuscycle::f6TakesTheKeysBetweenTheDocumentAndTheBuffer_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("underWindowManager");
+    QTest::newRow("F6, openbox") << u"F6"_s << true;
+    QTest::newRow("Shift+F6, openbox") << u"shift+F6"_s << true;
+    QTest::newRow("F6, no window manager") << u"F6"_s << false;
+}
+
+void tst_e2e_focuscycle::f6TakesTheKeysBetweenTheDocumentAndTheBuffer()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, underWindowManager);
+    EditorSession session;
+    QVERIFY2(session.start(), qPrintable(session.lastError()));
+    if (underWindowManager)
+        QVERIFY2(session.startWindowManager(), qPrintable(session.lastError()));
+    const QString mainWindow = session.startEditor();
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
+
+    QVERIFY(session.type(u"doc"_s, mainWindow));
+    QVERIFY(session.key({key}));
+    QVERIFY(session.type(u"buf"_s));
+    QVERIFY(focusedTextIs(session, u"buf"_s));
+    QVERIFY(session.key({key}));
+    QVERIFY(session.type(u"x"_s));
+    QVERIFY(focusedTextIs(session, u"docx"_s));
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_focuscycle)

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -45,6 +46,8 @@ private slots:
     void packageHoldsWhatTheDesktopLooksFor();
     void packageDeclaresItsDependencies_data();
     void packageDeclaresItsDependencies();
+    void desktopEntryHasKeywordsInBothLanguages_data();
+    void desktopEntryHasKeywordsInBothLanguages();
     void validatorsAcceptThePackage_data();
     void validatorsAcceptThePackage();
     void installedProgramOpensItsFileAndKeepsSettingsPerUser();
@@ -96,22 +99,48 @@ void tst_e2e_package::packageHoldsWhatTheDesktopLooksFor()
 
 void tst_e2e_package::packageDeclaresItsDependencies_data()
 {
+    QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("package");
     for (const QString& package :
          {u"libqt6widgets6"_s, u"libqt6gui6"_s, u"fonts-noto-cjk"_s, u"fonts-texgyre"_s,
           u"fonts-comic-neue"_s, u"fonts-urw-base35"_s, u"qt6-translations-l10n"_s})
-        QTest::newRow(qPrintable(package)) << package;
+        QTest::newRow(qPrintable(package)) << u"Depends"_s << package;
+    // F1 hands the home page to xdg-open; a desktop without an X server needs Qt's Wayland
+    // plugin.
+    for (const QString& package : {u"xdg-utils"_s, u"qt6-wayland"_s})
+        QTest::newRow(qPrintable(package)) << u"Recommends"_s << package;
 }
 
 void tst_e2e_package::packageDeclaresItsDependencies()
 {
+    QFETCH(QString, field);
     QFETCH(QString, package);
-    const Finished depends = runTool(u"dpkg-deb"_s, {u"-f"_s, m_package, u"Depends"_s});
-    QCOMPARE(depends.exitCode, 0);
-    const QStringList names = QString::fromUtf8(depends.output)
+    const Finished declared = runTool(u"dpkg-deb"_s, {u"-f"_s, m_package, field});
+    QCOMPARE(declared.exitCode, 0);
+    const QStringList names = QString::fromUtf8(declared.output)
                                   .split(u',')
                                   .replaceInStrings(QRegularExpression(u"\\(.*\\)|\\s"_s), {});
-    QVERIFY2(names.contains(package), depends.output.constData());
+    QVERIFY2(names.contains(package), declared.output.constData());
+}
+
+void tst_e2e_package::desktopEntryHasKeywordsInBothLanguages_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("Keywords") << u"Keywords="_s;
+    QTest::newRow("Keywords[ja]") << u"Keywords[ja]="_s;
+}
+
+// The desktop's search finds the editor by words besides its name, in either language.
+void tst_e2e_package::desktopEntryHasKeywordsInBothLanguages()
+{
+    QFETCH(QString, key);
+    const QStringList lines =
+        QString::fromUtf8(FileBytes::read(installed(u"share/applications/kelvora.desktop"_s)))
+            .split(u'\n');
+    const auto entry = std::find_if(lines.cbegin(), lines.cend(),
+                                    [&key](const QString& line) { return line.startsWith(key); });
+    QVERIFY2(entry != lines.cend(), qPrintable(key));
+    QVERIFY(entry->sliced(key.size()).split(u';', Qt::SkipEmptyParts).size() >= 3);
 }
 
 void tst_e2e_package::validatorsAcceptThePackage_data()
@@ -125,7 +154,8 @@ void tst_e2e_package::validatorsAcceptThePackage_data()
         << u"appstreamcli"_s
         << QStringList{u"validate"_s, u"--no-net"_s,
                        installed(u"share/metainfo/example.tarnwick.Kelvora.metainfo.xml"_s)};
-    QTest::newRow("lintian, errors") << u"lintian"_s << QStringList{u"--fail-on"_s, u"error"_s};
+    QTest::newRow("lintian, errors and warnings")
+        << u"lintian"_s << QStringList{u"--fail-on"_s, u"error,warning"_s};
 }
 
 void tst_e2e_package::validatorsAcceptThePackage()

@@ -1,10 +1,12 @@
 // The built editor under a window manager: stored geometry comes back as stored at small
-// sizes, and the file dialog leaves nothing in the user's configuration.
+// sizes, a stored size of 0 or less still shows the frame (with or without the window
+// manager), and the file dialog leaves nothing in the user's configuration.
 #include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,6 +23,20 @@ QByteArray geometry(int left, int top, int width, int height)
                .replace("%4", QByteArray::number(height));
 }
 
+QByteArray storedSize(const QByteArray& width, const QByteArray& height)
+{
+    return "[General]\r\nWindowWidth="_ba + width + "\r\nWindowHeight="_ba + height + "\r\n"_ba;
+}
+
+// The whole number stored under the key, or none when the key holds no such number.
+std::optional<int> storedNumber(const QByteArray& settings, const QString& key)
+{
+    const QRegularExpression line(u"^%1=(-?\\d+)\r$"_s.arg(key),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(settings));
+    return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+}
+
 } // namespace
 
 class tst_e2e_windows : public QObject {
@@ -30,12 +46,15 @@ private slots:
     void initTestCase();
     void storedGeometryComesBackAsStored_data();
     void storedGeometryComesBackAsStored();
+    void sizeOfZeroOrLessStillShowsTheFrame_data();
+    void sizeOfZeroOrLessStillShowsTheFrame();
     void fileDialogKeepsNothingOnDisk();
 
 private:
-    // Starts the editor under openbox, with the settings file given unless it is null;
-    // the main window's id.
-    static QString startEditor(EditorSession& session, const QByteArray& settings);
+    // Starts the editor, under openbox unless told otherwise, with the settings file given
+    // unless it is null; the main window's id.
+    static QString startEditor(EditorSession& session, const QByteArray& settings,
+                               bool underWindowManager = true);
     static bool quit(XSession& session, const QString& mainWindow);
 };
 
@@ -44,9 +63,10 @@ void tst_e2e_windows::initTestCase()
     XSession::requireTools({u"openbox"_s});
 }
 
-QString tst_e2e_windows::startEditor(EditorSession& session, const QByteArray& settings)
+QString tst_e2e_windows::startEditor(EditorSession& session, const QByteArray& settings,
+                                     bool underWindowManager)
 {
-    if (!session.start() || !session.startWindowManager())
+    if (!session.start() || (underWindowManager && !session.startWindowManager()))
         return {};
     if (!settings.isNull())
         FileBytes::write(session.executable() + u".ini"_s, settings);
@@ -76,6 +96,39 @@ void tst_e2e_windows::storedGeometryComesBackAsStored()
     QVERIFY2(XSession::waitForExit(*session.editor()), "the editor did not quit");
     const QString settings = session.executable() + u".ini"_s;
     QCOMPARE(FileBytes::read(settings), stored);
+}
+
+void tst_e2e_windows::sizeOfZeroOrLessStillShowsTheFrame_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<bool>("underWindowManager");
+    const QList<std::pair<const char*, QByteArray>> sizes = {
+        {"3000 x 0", storedSize("3000"_ba, "0"_ba)},
+        {"0 x 3000", storedSize("0"_ba, "3000"_ba)},
+        {"-3000 x -3000", storedSize("-3000"_ba, "-3000"_ba)},
+        {"abc x abc", storedSize("abc"_ba, "abc"_ba)},
+    };
+    for (const auto& [name, stored] : sizes) {
+        QTest::addRow("%s, openbox", name) << stored << true;
+        QTest::addRow("%s, no window manager", name) << stored << false;
+    }
+}
+
+void tst_e2e_windows::sizeOfZeroOrLessStillShowsTheFrame()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, underWindowManager);
+    EditorSession session;
+    // startEditor finds mapped windows only.
+    const QString mainWindow = startEditor(session, stored, underWindowManager);
+    QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
+    QVERIFY(quit(session, mainWindow));
+    QVERIFY2(XSession::waitForExit(*session.editor()), "the editor did not quit");
+
+    // What Quit stores shows the frame again at the next start.
+    const QByteArray settings = FileBytes::read(session.executable() + u".ini"_s);
+    QVERIFY2(storedNumber(settings, u"WindowWidth"_s) > 0, settings.constData());
+    QVERIFY2(storedNumber(settings, u"WindowHeight"_s) > 0, settings.constData());
 }
 
 void tst_e2e_windows::fileDialogKeepsNothingOnDisk()

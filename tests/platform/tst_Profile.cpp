@@ -14,6 +14,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::Literals::StringLiterals;
@@ -53,6 +54,8 @@ private slots:
     void refusesTextTheFileCannotHold();
     void refusesTextTheCodePageCannotHold();
     void failedWriteLeavesFileWhole();
+    void writesInPlaceWhereANewFileWouldNotDo_data();
+    void writesInPlaceWhereANewFileWouldNotDo();
 
 private:
     QString settingsPath() const { return m_dir->filePath(u"Kelvora.ini"_s); }
@@ -289,6 +292,9 @@ void tst_Profile::failedWriteLeavesFileWhole()
     const QByteArray contents = "[General]\r\nWindowLeft=3\r\n"_ba;
     QVERIFY(QDir().mkdir(folder));
     QVERIFY(FileBytes::write(path, contents));
+    // The file and its folder both closed to writing: neither a new file nor the old one
+    // can take the value.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
     QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const auto unlock = qScopeGuard([&] {
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -299,6 +305,48 @@ void tst_Profile::failedWriteLeavesFileWhole()
 
     QVERIFY(!WritePrivateProfileString(u"General"_s, u"WindowLeft"_s, u"5"_s, path));
     QCOMPARE(FileBytes::read(path), contents);
+}
+
+void tst_Profile::writesInPlaceWhereANewFileWouldNotDo_data()
+{
+    QTest::addColumn<bool>("secondName");
+    QTest::addColumn<bool>("folderClosed");
+    // A new file in its place would not have the second name.
+    QTest::newRow("a file with a second name (hard link)") << true << false;
+    // No new file can be made beside it: a copy of the program in a read-only folder whose
+    // settings file was made writable.
+    QTest::newRow("a file that can be written, in a folder that cannot") << false << true;
+}
+
+void tst_Profile::writesInPlaceWhereANewFileWouldNotDo()
+{
+    QFETCH(bool, secondName);
+    QFETCH(bool, folderClosed);
+    const QString folder = m_dir->filePath(u"settings"_s);
+    const QString path = folder + u"/Kelvora.ini"_s;
+    const QString otherName = m_dir->filePath(u"link.ini"_s);
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(FileBytes::write(path, "[General]\r\nWindowLeft=3\r\n"_ba));
+    if (secondName)
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(otherName).constData()) == 0);
+    const auto inode = [](const QString& file) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : 0;
+    };
+    const auto before = inode(path);
+    if (folderClosed)
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const auto reopen = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
+    });
+
+    QVERIFY(WritePrivateProfileString(u"General"_s, u"WindowLeft"_s, u"5"_s, path));
+    QCOMPARE(FileBytes::read(path), "[General]\r\nWindowLeft=5\r\n"_ba);
+    QCOMPARE(inode(path), before);
+    if (secondName)
+        QCOMPARE(FileBytes::read(otherName), "[General]\r\nWindowLeft=5\r\n"_ba);
 }
 
 QTEST_APPLESS_MAIN(tst_Profile)

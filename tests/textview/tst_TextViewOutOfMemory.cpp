@@ -1,7 +1,8 @@
 // The view's commands when the memory runs out: each request of the text for memory fails
 // in turn, the first, the second and so on, and each time the command changes nothing (the
 // text, the selection, the clipboard, the undo history) and the view says so, once. Once
-// every request is granted, the command does what it does with memory enough.
+// every request is granted, the command does what it does with memory enough; an edit in
+// place (a replace-all), its undo and its redo then leave the view where it stood.
 #include "tests/support/BufferHistory.h"
 #include "tests/support/TextViewSteps.h"
 #include "textview/TextView.h"
@@ -13,6 +14,8 @@
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +51,14 @@ void commitOverTheSelection(TextView& view)
     QApplication::sendEvent(&view, &commit);
 }
 
+// What the user sees of the view: the line of the top row, and the caret's line and column.
+std::tuple<qsizetype, qsizetype, qsizetype> placeOf(const TextView& view)
+{
+    const TextBuffer& text = view.buffer();
+    const LineColumn caret = text.lineColumnOf(view.caret());
+    return {text.lineOf(view.positionAt(QPointF(0, 0))), caret.line, caret.column};
+}
+
 void screenReaderInsertsOverTheSelection(TextView& view)
 {
     QAccessible::queryAccessibleInterface(&view)->editableTextInterface()->replaceText(
@@ -63,6 +74,7 @@ class tst_TextViewOutOfMemory : public QObject {
 private slots:
     void commandsChangeNothingWithoutTheirMemory_data();
     void commandsChangeNothingWithoutTheirMemory();
+    void editInPlaceAndItsUndoAndRedoKeepTheViewWithoutTheirMemory();
     void memoryRunningOutAfterTheChangeLeavesTheViewWhole_data();
     void memoryRunningOutAfterTheChangeLeavesTheViewWhole();
 };
@@ -121,6 +133,44 @@ void tst_TextViewOutOfMemory::commandsChangeNothingWithoutTheirMemory()
     QVERIFY(sameTextAndHistory(view.buffer(), expected.buffer()));
     QCOMPARE(QApplication::clipboard()->text(), clipboardAfter);
     QCOMPARE(view.caret(), expected.caret());
+}
+
+// The edit replaces many lines before the caret's with longer ones, as a replace-all of
+// matches above the view does, so that a view that followed the change would move.
+void tst_TextViewOutOfMemory::editInPlaceAndItsUndoAndRedoKeepTheViewWithoutTheirMemory()
+{
+    TextView view;
+    prepareEdited(view);
+    const qsizetype caret = view.buffer().lineStart(2500) + 4;
+    view.setSelection(caret, caret);
+    const qsizetype end = view.buffer().lineStart(2000);
+    const QString replaced = view.buffer().mid(0, end).replace(u"line"_s, u"LINE NUMBER"_s);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"the edit in place",
+         [&] { view.attempt([&] { view.replaceInPlace(0, end, replaced); }); }},
+        {"its undo", [&] { press(view, QKeySequence::Undo); }},
+        {"its redo", [&] { press(view, QKeySequence(u"Ctrl+Y"_s)); }},
+    };
+    const auto place = placeOf(view);
+    QSignalSpy told(&view, &TextView::outOfMemory);
+    for (const auto& [name, step] : steps) {
+        int granted = 0;
+        for (;; ++granted) {
+            const TextBuffer before = view.buffer();
+            view.buffer().failAllocations(256, granted);
+            step();
+            view.buffer().failAllocations(-1);
+            if (told.isEmpty())
+                break;
+            told.clear();
+            QVERIFY2(sameTextAndHistory(view.buffer(), before), name);
+            QVERIFY2(placeOf(view) == place, name);
+        }
+        QVERIFY2(granted > 0, name);
+        QVERIFY2(placeOf(view) == place, name);
+        QCOMPARE(view.buffer().invariantFailure(), QString());
+    }
+    QCOMPARE(view.buffer().mid(0, replaced.size()), replaced);
 }
 
 void tst_TextViewOutOfMemory::memoryRunningOutAfterTheChangeLeavesTheViewWhole_data()

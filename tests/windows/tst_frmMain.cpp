@@ -1,5 +1,5 @@
 // The frame as start-up leaves it: caption, menus, panels, the buffer pane and its
-// splitter, the layout and the buffer's context menu.
+// splitter, the layout, the buffer's context menu and the keys between the panes.
 #include "platform/Image.h"
 #include "platform/PictureBox.h"
 #include "platform/RichTextBox.h"
@@ -42,6 +42,9 @@ private slots:
     void bufferContextMenuOnlyForTheRightButtonAlone_data();
     void bufferContextMenuOnlyForTheRightButtonAlone();
     void rightClickOnTheBufferPopsUpTheBufferMenu();
+    void f6MovesTheFocusBetweenTheDocumentAndTheBuffer_data();
+    void f6MovesTheFocusBetweenTheDocumentAndTheBuffer();
+    void f6WithoutADocumentFocusesTheBuffer();
 
 private:
     QRect rectInTwips(double left, double top, double width, double height) const
@@ -291,6 +294,48 @@ void tst_frmMain::rightClickOnTheBufferPopsUpTheBufferMenu()
     QTest::mousePress(frame()->rtfLog->viewport(), Qt::RightButton);
     QCOMPARE(desktop().popups.size(), 1);
     QCOMPARE(desktop().popups.first().data(), frame()->mnuBuff);
+}
+
+void tst_frmMain::f6MovesTheFocusBetweenTheDocumentAndTheBuffer_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::newRow("F6") << QKeyCombination(Qt::Key_F6);
+    QTest::newRow("Shift+F6") << (Qt::ShiftModifier | Qt::Key_F6);
+}
+
+void tst_frmMain::f6MovesTheFocusBetweenTheDocumentAndTheBuffer()
+{
+    QFETCH(QKeyCombination, key);
+    RichTextBox* document = frame()->ActiveForm()->rtfText;
+    frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame()));
+    document->setFocus();
+    QTest::keyClicks(document, u"doc"_s);
+
+    // Each press goes to whatever has the focus, as the keyboard's would.
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    QCOMPARE(QApplication::focusWidget(), frame()->rtfLog);
+    QTest::keyClicks(QApplication::focusWidget(), u"buf"_s);
+    QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    QCOMPARE(QApplication::focusWidget(), document);
+    QTest::keyClicks(QApplication::focusWidget(), u"x"_s);
+
+    QCOMPARE(document->Text(), u"docx"_s);
+    QCOMPARE(frame()->rtfLog->Text(), u"buf"_s);
+}
+
+void tst_frmMain::f6WithoutADocumentFocusesTheBuffer()
+{
+    frame()->ActiveForm()->close();
+    QTRY_VERIFY(!frame()->ActiveForm());
+    frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame()));
+    frame()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), frame());
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), frame()->rtfLog);
+    }
 }
 
 QTEST_MAIN(tst_frmMain)

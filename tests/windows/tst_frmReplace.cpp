@@ -1,6 +1,6 @@
 // The search and replace dialog from the user's side: Ctrl+F, its layout and keys, the
-// forward search and its start, replace, replace all with its undo, the histories, hiding
-// and showing again, a change of document and a target that has gone.
+// forward search and its start, replace, replace all with its undo and the view it keeps,
+// the histories, hiding and showing again, a change of document and a target that has gone.
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
 #include "platform/Twips.h"
@@ -48,6 +48,39 @@ bool waitUntilActive(QWidget* window)
     return QTest::qWaitFor([window] { return QApplication::activeWindow() == window; });
 }
 
+// Lines "abc line N" up to matchingLines, then "--- line N", joined by CR LF.
+QString linesMatchingUpTo(int lineCount, int matchingLines)
+{
+    QStringList lines;
+    for (int line = 0; line < lineCount; ++line)
+        lines.append(u"%1 line %2"_s.arg(line < matchingLines ? u"abc"_s : u"---"_s).arg(line));
+    return lines.join(u"\r\n"_s);
+}
+
+// The line of the top row and the caret's line and column: what a user sees of the view.
+struct ViewPlace {
+    qsizetype topLine = 0;
+    LineColumn caret;
+    bool operator==(const ViewPlace& other) const
+    {
+        return topLine == other.topLine && caret.line == other.caret.line &&
+               caret.column == other.caret.column;
+    }
+};
+
+ViewPlace viewPlace(const RichTextBox* box)
+{
+    const TextBuffer& text = box->buffer();
+    return {text.lineOf(box->positionAt(QPointF(0, 0))), text.lineColumnOf(box->SelStart())};
+}
+
+char* toString(const ViewPlace& place)
+{
+    return QTest::toString(u"top line %1, caret at line %2 column %3"_s.arg(place.topLine)
+                               .arg(place.caret.line)
+                               .arg(place.caret.column));
+}
+
 bool hasFocus(const QWidget* control)
 {
     const QWidget* focus = QApplication::focusWidget();
@@ -75,6 +108,8 @@ private slots:
     void replaceTakesTheSelectionWhateverItHolds();
     void replaceAllIsOneUndoableEdit_data();
     void replaceAllIsOneUndoableEdit();
+    void replaceAllKeepsTheViewAndTheCaret_data();
+    void replaceAllKeepsTheViewAndTheCaret();
     void historiesHoldEachStringOnce_data();
     void historiesHoldEachStringOnce();
     void cmbAddItemRefusesBadIndexAndEmptyString();
@@ -124,6 +159,7 @@ void tst_frmReplace::replaceAll(const QString& findStr, const QString& replaceme
     click(dialog()->cmdRepAll);
 }
 
+// Every control stands at its place; a label or button grows where its caption needs it.
 void tst_frmReplace::controlsAreLaidOutAsGiven_data()
 {
     QTest::addColumn<QString>("name");
@@ -153,9 +189,22 @@ void tst_frmReplace::controlsAreLaidOutAsGiven()
     QCOMPARE(dialog()->size(), QSize(Twips(6615).toPixels(), Twips(1950).toPixels()));
     const auto* control = dialog()->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(control->geometry(),
-             QRect(Twips(twips.x()).toPixels(), Twips(twips.y()).toPixels(),
-                   Twips(twips.width()).toPixels(), Twips(twips.height()).toPixels()));
+    const QRect given(Twips(twips.x()).toPixels(), Twips(twips.y()).toPixels(),
+                      Twips(twips.width()).toPixels(), Twips(twips.height()).toPixels());
+    // At its place, grown only to the right and down for its caption, within the dialog and
+    // onto no control that its place does not already overlap (the labels of the boxes do).
+    QCOMPARE(control->pos(), given.topLeft());
+    QVERIFY(control->width() >= given.width() && control->height() >= given.height());
+    QVERIFY(dialog()->rect().contains(control->geometry()));
+    for (const QWidget* other : dialog()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != control && !given.intersects(other->geometry()))
+            QVERIFY2(!control->geometry().intersects(other->geometry()),
+                     qPrintable(other->objectName()));
+    }
+    if (qobject_cast<const QLabel*>(control) || qobject_cast<const QPushButton*>(control)) {
+        QVERIFY2(control->size().expandedTo(control->sizeHint()) == control->size(),
+                 "the caption is cut off");
+    }
     if (const auto* label = qobject_cast<const QLabel*>(control))
         QCOMPARE(label->text(), caption);
     else if (const auto* button = qobject_cast<const QAbstractButton*>(control))
@@ -405,6 +454,49 @@ void tst_frmReplace::replaceAllIsOneUndoableEdit()
     // One Ctrl+Z in the document undoes the whole replace-all, and only that.
     QTest::keyClick(document(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(document()->Text(), u"ab b"_s);
+}
+
+void tst_frmReplace::replaceAllKeepsTheViewAndTheCaret_data()
+{
+    QTest::addColumn<int>("matchingLines");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<int>("caretColumn");
+    // The caret's column once replaced: the same, or the end of its shorter line.
+    QTest::addColumn<int>("columnAfter");
+    QTest::newRow("every line matches") << 20'000 << u"xyzxyz"_s << 4 << 4;
+    QTest::newRow("lines 1-100 match") << 100 << u"xyz"_s << 4 << 4;
+    QTest::newRow("the caret's line grows shorter than its column")
+        << 20'000 << QString() << 14 << 11;
+}
+
+void tst_frmReplace::replaceAllKeepsTheViewAndTheCaret()
+{
+    QFETCH(int, matchingLines);
+    QFETCH(QString, replacement);
+    QFETCH(int, caretColumn);
+    QFETCH(int, columnAfter);
+    const QString before = linesMatchingUpTo(20'000, matchingLines);
+    RichTextBox* box = document();
+    box->setText(before);
+    // The caret on line 10,000 scrolls it into view, far from the matches and the text's end.
+    box->setSelStart(int(box->buffer().positionOf({10'000, caretColumn})));
+    const ViewPlace reading = viewPlace(box);
+    QVERIFY(reading.topLine > 9'900 && reading.topLine <= 10'000);
+    QVERIFY(openDialog());
+
+    replaceAll(u"abc"_s, replacement);
+    QCOMPARE(box->Text(), QString(before).replace(u"abc"_s, replacement));
+    const ViewPlace replaced{reading.topLine, {10'000, columnAfter}};
+    QCOMPARE(viewPlace(box), replaced);
+    QCOMPARE(box->SelLength(), 0);
+
+    // Ctrl+Z brings the old text back the same way, and Ctrl+Y the new one: the view stays.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(box->Text(), before);
+    QCOMPARE(viewPlace(box), replaced);
+    QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(box->Text(), QString(before).replace(u"abc"_s, replacement));
+    QCOMPARE(viewPlace(box), replaced);
 }
 
 void tst_frmReplace::historiesHoldEachStringOnce_data()

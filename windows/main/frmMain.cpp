@@ -41,6 +41,11 @@ QSize virtualDesktopSize()
     return screen ? screen->virtualSize() : QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
 }
 
+// The windowing system maps no window without an inner area: a stored size of 0 or less
+// would leave the program running with no window to see, and Quit would store that size
+// again. The frame keeps at least the smallest inner size that is mapped.
+constexpr QSize smallestMappedSize(1, 1);
+
 } // namespace
 
 frmMain::frmMain()
@@ -65,6 +70,7 @@ frmMain::frmMain()
     connectFileCommands();
     connectBufferCommands();
     connectDialogCommands();
+    connectPaneKeys();
     // Only the frame layout sizes the controls: the pane and the document area never make
     // the frame grow or stop it from shrinking.
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
@@ -110,7 +116,7 @@ void frmMain::Form_Load()
 {
     setCaption(Caption() + u" "_s + Program::versionText());
     setCaption(Caption() + u"(ﾟДﾟ;)"_s);
-    newDocWindow();
+    keepStartDocument(newDocWindow());
     if (frmDocument* document = ActiveForm())
         document->showMaximized();
     Form_Resize();
@@ -218,7 +224,7 @@ void frmMain::setWidth(Twips width)
 {
     const QSize frame = frameGeometry().size() - size();
     const int outer = std::min(width.toPixels(), virtualDesktopSize().width());
-    resize(std::max(0, outer - frame.width()), height());
+    resize(std::max(smallestMappedSize.width(), outer - frame.width()), height());
     if (frame.isNull())
         m_pendingOuterSize = QSize(outer, frameGeometry().height());
 }
@@ -227,7 +233,7 @@ void frmMain::setHeight(Twips height)
 {
     const QSize frame = frameGeometry().size() - size();
     const int outer = std::min(height.toPixels(), virtualDesktopSize().height());
-    resize(width(), std::max(0, outer - frame.height()));
+    resize(width(), std::max(smallestMappedSize.height(), outer - frame.height()));
     if (frame.isNull())
         m_pendingOuterSize = QSize(frameGeometry().width(), outer);
 }
@@ -242,7 +248,7 @@ void frmMain::applyPendingOuterSize()
     const QSize inner = m_pendingOuterSize - frame;
     m_pendingOuterSize = QSize();
     if (!isMaximized() && !isFullScreen())
-        resize(inner.expandedTo(QSize(0, 0)));
+        resize(inner.expandedTo(smallestMappedSize));
 }
 
 void frmMain::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 #include "windows/main/BufferPane.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class DataObject;
 class Image;
@@ -49,11 +50,17 @@ public:
     frmDocument* ProcessFile(const QString& FileName);
     // Opens the file in a new document window as File > Open does once a path is chosen.
     void openFile(const QString& path);
+    // The same for a path named on the command line, which need not exist yet: nothing at
+    // the path gives an empty document captioned with it, so that Save creates the file.
+    void openOrCreateFile(const QString& path);
     void selLine();
     void p_mnuEditSendLine();
     void p_mnuEditSendBuff();
     // The frame's active document window, or null when no document window is open.
     frmDocument* ActiveForm() const;
+    // Closes the document window that the load sequence opened, if the user has not taken
+    // it up: never edited, never given a new caption, showing no picture.
+    void closeUntouchedStartDocument();
 
     // Menus
     QMenu* mnuFile = nullptr;
@@ -118,6 +125,8 @@ private:
     void connectFileCommands();
     void connectBufferCommands();
     void connectDialogCommands();
+    void connectPaneKeys();
+    void movePaneFocus();
     void mnuFileNew_Click();
     void mnuFileOpen_Click();
     void mnuFileClose_Click();
@@ -145,6 +154,7 @@ private:
     Twips innerWidth() const;
     Twips innerHeight() const;
     void applyPendingOuterSize();
+    void keepStartDocument(frmDocument* document);
 
     CommonDialog dlgCommonDialog{this};
     QMdiArea* m_documents = nullptr;
@@ -154,4 +164,6 @@ private:
     qint16 focusCycle = 0;
     // The outer size asked for before the windowing system has told the frame's size.
     QSize m_pendingOuterSize;
+    // The load sequence's document window until the user takes it up.
+    QPointer<frmDocument> m_startDocument;
 };

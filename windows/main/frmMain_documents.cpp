@@ -1,5 +1,6 @@
 // The frame's bookkeeping of its document windows: opening, numbering and counting them,
-// and the focus cycle on a click on the count.
+// the focus cycle on a click on the count, and the start-up's document that files given
+// at start-up replace.
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
 #include "platform/WindowList.h"
@@ -62,6 +63,22 @@ void frmMain::closedDocWindow()
     // The closing window is still in the list.
     const int remaining = openWindows().count() - fixedFormCount - 1;
     sbar->setPanelText(u"numWins"_s, countPrefix + QString::number(remaining));
+}
+
+void frmMain::keepStartDocument(frmDocument* document)
+{
+    // An edit (typed, pasted, dropped) or a new caption (saved under a name) means the user
+    // has taken the document up.
+    m_startDocument = document;
+    const auto takenUp = [this] { m_startDocument = nullptr; };
+    connect(document->rtfText, &RichTextBox::contentsChange, this, takenUp);
+    connect(document, &QWidget::windowTitleChanged, this, takenUp);
+}
+
+void frmMain::closeUntouchedStartDocument()
+{
+    if (m_startDocument && !m_startDocument->picture())
+        m_startDocument->close();
 }
 
 frmDocument* frmMain::ActiveForm() const

@@ -1,5 +1,6 @@
 // The File menu's commands. A document window's caption is the only record of its file:
 // a caption beginning with "Document" means the window has no file yet.
+#include "platform/MissingFile.h"
 #include "platform/MsgBox.h"
 #include "platform/RichTextBox.h"
 #include "windows/document/frmDocument.h"
@@ -72,6 +73,17 @@ void frmMain::openFile(const QString& path)
         return;
     }
     document->setWindowTitle(path);
+}
+
+void frmMain::openOrCreateFile(const QString& path)
+{
+    if (!isMissingFile(path)) {
+        openFile(path);
+        return;
+    }
+    // A file that does not exist yet is an empty document under its name, which Save then
+    // creates.
+    newDocWindow()->setWindowTitle(path);
 }
 
 void frmMain::mnuFileClose_Click()

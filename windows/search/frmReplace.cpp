@@ -100,12 +100,24 @@ void frmReplace::layOutInTabOrder()
     QWidget* previous = nullptr;
     for (const TwipsGeometry::Place& place : places) {
         TwipsGeometry::move(place);
+        showCaptionWhole(place.control);
         if (place.control->focusPolicy() == Qt::NoFocus)
             continue;
         if (previous)
             setTabOrder(previous, place.control);
         previous = place.control;
     }
+}
+
+void frmReplace::showCaptionWhole(QWidget* control) const
+{
+    // The places were measured for other fonts: a label or button whose caption needs more
+    // room takes it to the right and down, where no other control lies, within the dialog.
+    // The check box's own caption stays out of sight; its label carries the text.
+    if (!qobject_cast<QLabel*>(control) && !qobject_cast<QPushButton*>(control))
+        return;
+    const QRect needed(control->pos(), control->size().expandedTo(control->sizeHint()));
+    control->setGeometry(needed.intersected(rect()));
 }
 
 void frmReplace::showModeless(QWidget* owner)

@@ -59,6 +59,7 @@ private:
     QComboBox* addComboBox(const QString& name);
     QPushButton* addButton(const QString& name, const QString& caption);
     void layOutInTabOrder();
+    void showCaptionWhole(QWidget* control) const;
     // The button whose access key ("&" in its caption) key is, or null.
     QPushButton* accessKeyButton(const QKeyEvent* key) const;
     void centreOn(const QWidget* owner);

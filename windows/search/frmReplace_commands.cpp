@@ -86,7 +86,8 @@ void frmReplace::cmdRepAll_Click()
         // its whole text before changing it.
         QString replaced = strRepAll(target->Text(), findStr, replacement, mechanical);
         // One edit of the whole text: a single undo in the document brings the old text back.
-        target->setText(std::move(replaced));
+        // The view stays where the user was reading, on the undo too.
+        target->setTextInPlace(std::move(replaced));
     });
     cmbAddItem(0, findStr);
     cmbAddItem(1, replacement);
