@@ -33,9 +33,8 @@ int milliseconds(std::chrono::milliseconds duration)
     return static_cast<int>(duration.count());
 }
 
-} // namespace
-
-void XSession::stop(QProcess& process)
+// Asks the process to end, then kills it if it does not; both address it by its id.
+void stop(QProcess& process)
 {
     if (process.state() == QProcess::NotRunning)
         return;
@@ -45,6 +44,8 @@ void XSession::stop(QProcess& process)
         process.waitForFinished(milliseconds(stopGrace));
     }
 }
+
+} // namespace
 
 XSession::~XSession()
 {

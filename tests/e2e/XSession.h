@@ -88,9 +88,6 @@ public:
                                    std::chrono::milliseconds timeout = defaultTimeout);
     static bool waitForExit(const QProcess& process,
                             std::chrono::milliseconds timeout = defaultTimeout);
-    // Stops a process that is still running by its id: asks it to end, and kills it when
-    // it does not.
-    static void stop(QProcess& process);
 
 protected:
     void setLastError(const QString& error) { m_lastError = error; }
