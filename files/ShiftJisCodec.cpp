@@ -176,7 +176,7 @@ struct Decoder {
 // be written.
 class Writer {
 public:
-    explicit Writer(qsizetype size) : m_out(2 * size) {}
+    explicit Writer(char* out) : m_out(out) {}
 
     qsizetype lineBreak(qsizetype, LineBreak kind, quint32)
     {
@@ -202,8 +202,8 @@ public:
         m_lastIndex = index;
         return -1;
     }
-    qsizetype finish(quint32) { return -1; }
-    QByteArray take() { return m_out.take(); }
+    qsizetype finish(quint32, bool) { return -1; }
+    qsizetype written() const { return m_out.written(); }
 
 private:
     const Tables& t = tables();
@@ -220,9 +220,15 @@ qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink)
     return decodeByteLines(decoder, bytes, moreFollow, sink);
 }
 
-Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak)
+qsizetype mostBytes(qsizetype characters)
 {
-    return encodeWith(Writer(text.size()), text, marks, lineBreak);
+    return 2 * characters;
+}
+
+Codec::RunEncoded encodeRun(std::span<const QStringView> chunks, std::span<const TextMark> marks,
+                            LineBreak lineBreak, bool endsText, char* out)
+{
+    return encodeWith(Writer(out), chunks, marks, lineBreak, endsText);
 }
 
 } // namespace ShiftJisCodec
