@@ -90,6 +90,12 @@ public:
         m_out.put(uchar(bytes));
         return m_pendingCount > 0 ? checkMarkers(false) : -1;
     }
+    // ASCII is itself in EUC-JP.
+    qsizetype ascii(qsizetype, const char16_t* characters, qsizetype count)
+    {
+        m_out.putAscii(characters, count);
+        return m_pendingCount > 0 ? checkMarkers(false) : -1;
+    }
     qsizetype finish(quint32, bool) { return checkMarkers(true); }
     qsizetype written() const { return m_out.written(); }
 

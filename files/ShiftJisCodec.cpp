@@ -202,6 +202,21 @@ public:
         m_lastIndex = index;
         return -1;
     }
+    // ASCII is itself in code page 932; only the first character may have to make way for a
+    // lone lead byte before it.
+    qsizetype ascii(qsizetype index, const char16_t* characters, qsizetype count)
+    {
+        qsizetype from = 0;
+        if (t.joinsNext(m_last, ByteCode(characters[0]))) {
+            if (const qsizetype failedAt = character(index, characters[0], 0); failedAt >= 0)
+                return failedAt;
+            from = 1;
+        }
+        m_out.putAscii(characters + from, count - from);
+        m_last = ByteCode(characters[count - 1]);
+        m_lastIndex = index + count - 1;
+        return -1;
+    }
     qsizetype finish(quint32, bool) { return -1; }
     qsizetype written() const { return m_out.written(); }
 

@@ -3,6 +3,8 @@
 #include "files/Codec.h"
 #include "files/OriginalForm.h"
 
+#include <algorithm>
+#include <limits>
 #include <span>
 
 // What the encoders share: a walk over a run of the text that finds its line breaks (each
@@ -21,6 +23,12 @@ public:
                    ? m_marks[m_next].value
                    : 0;
     }
+    // Where the next mark stands, from the position asked last on.
+    qsizetype next() const
+    {
+        return m_next < m_marks.size() ? m_marks[m_next].position
+                                       : std::numeric_limits<qsizetype>::max();
+    }
 
 private:
     std::span<const TextMark> m_marks;
@@ -28,14 +36,24 @@ private:
 };
 
 // Bytes written into room made beforehand for the most a run can take (Codec::mostBytes).
+// They are written as char8_t, which unlike char aliases nothing else, so that the compiler
+// keeps an encoder's state in registers across the writes instead of reloading it after
+// each byte.
 class ByteOutput {
 public:
-    explicit ByteOutput(char* out) : m_begin(out), m_out(out) {}
-    void put(uchar byte) { *m_out++ = char(byte); }
+    explicit ByteOutput(char* out) : m_begin(reinterpret_cast<char8_t*>(out)), m_out(m_begin) {}
+    void put(uchar byte) { *m_out++ = char8_t(byte); }
     void put(QByteArrayView bytes)
     {
         for (const char byte : bytes)
-            *m_out++ = byte;
+            *m_out++ = char8_t(byte);
+    }
+    // ASCII characters as their bytes.
+    void putAscii(const char16_t* characters, qsizetype count)
+    {
+        for (qsizetype i = 0; i < count; ++i)
+            m_out[i] = char8_t(characters[i]);
+        m_out += count;
     }
     void putBreak(LineBreak kind)
     {
@@ -48,21 +66,29 @@ public:
     // The bytes written from offset on.
     const uchar* at(qsizetype offset) const
     {
-        return reinterpret_cast<const uchar*>(m_begin) + offset;
+        return reinterpret_cast<const uchar*>(m_begin + offset);
     }
 
 private:
-    char* m_begin;
-    char* m_out;
+    char8_t* m_begin;
+    char8_t* m_out;
+};
+
+// A writer that writes ASCII as the same bytes takes a stretch of it, unmarked and without a
+// CR, at once: writer.ascii(index, characters, count).
+template <typename Writer>
+concept WritesAsciiAsIs = requires(Writer writer, const char16_t* characters)
+{
+    writer.ascii(qsizetype(), characters, qsizetype());
 };
 
 // Walks a run of the text for an encoder: writer.lineBreak(index, kind, mark) for each
 // CR LF, writer.character(index, codePoint, mark) for any other character (a surrogate pair
-// as one code point, a lone surrogate as itself), then writer.finish(mark at the end,
-// endsText). The run's characters come in chunks, in order, none empty but a lone one; a
-// CR LF or a surrogate pair may stand across two. Indexes count from the run's start. Each
-// call returns -1, or the index of a character that cannot be encoded, which ends the walk
-// and is returned.
+// as one code point, a lone surrogate as itself), or stretches of ASCII (WritesAsciiAsIs),
+// then writer.finish(mark at the end, endsText). The run's characters come in chunks, in order,
+// none empty but a lone one; a CR LF or a surrogate pair may stand across two. Indexes count from
+// the run's start. Each call returns -1, or the index of a character that cannot be encoded, which
+// ends the walk and is returned.
 template <typename Writer>
 qsizetype walkRun(Writer& writer, std::span<const QStringView> chunks,
                   std::span<const TextMark> marks, LineBreak lineBreak, bool endsText)
@@ -83,6 +109,20 @@ qsizetype walkRun(Writer& writer, std::span<const QStringView> chunks,
             const quint32 mark = cursor.at(start + i);
             const char16_t character = characters[i];
             qsizetype failedAt = -1;
+            if constexpr (WritesAsciiAsIs<Writer>) {
+                const auto plain = [](char16_t c) { return c < 0x80 && c != u'\r'; };
+                if (plain(character) && mark == 0) {
+                    const qsizetype limit = std::min(size, cursor.next() - start);
+                    const qsizetype end =
+                        std::find_if_not(characters + i + 1, characters + limit, plain) -
+                        characters;
+                    failedAt = writer.ascii(start + i, characters + i, end - i);
+                    if (failedAt >= 0)
+                        return failedAt;
+                    i = end;
+                    continue;
+                }
+            }
             if (character == u'\r' && after(i) == u'\n') {
                 failedAt = writer.lineBreak(start + i,
                                             OriginalForm::breakOf(mark).value_or(lineBreak), mark);

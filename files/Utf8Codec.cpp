@@ -130,6 +130,13 @@ public:
         }
         return -1;
     }
+    qsizetype ascii(qsizetype, const char16_t* characters, qsizetype count)
+    {
+        if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
+            return failedAt;
+        m_out.putAscii(characters, count);
+        return -1;
+    }
     qsizetype finish(quint32, bool) { return endMarkers(); }
     qsizetype written() const { return m_out.written(); }
 
