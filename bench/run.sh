@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the benchmark program in a Release build (build-bench/ at the repository root)
-# and prints its table. An argument runs one topic only: start, file, cores, replace, send, view.
+# and prints its table. An argument runs one topic only: start, file, cores, save, replace, send,
+# drop, view.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-bench"
