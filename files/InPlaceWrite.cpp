@@ -32,17 +32,22 @@ WholeFile::Error overwrite(const QByteArray& target, const WholeFile::Content& c
         return errno;
     if (!S_ISREG(status.st_mode))
         return WholeFile::notRegularFile;
-    // A full disk is found here, before the old content is touched; the size stays as it is.
-    if (size > status.st_size &&
-        ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 && errno != EOPNOTSUPP &&
-        errno != ENOSYS)
-        return errno;
     const Descriptor original(::open(target.constData(), O_RDONLY | kOpenFlags));
     if (!original.valid())
         return WholeFile::noCopyPossible;
     SaveCopies::Copy copy;
     if (const int error = copy.make(target, original.get()))
         return error;
+    // A full disk is found here, before the old content is touched; the size stays as it is,
+    // and what was reserved goes again when the space is not all there.
+    if (size > status.st_size &&
+        ::fallocate(file.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 && errno != EOPNOTSUPP &&
+        errno != ENOSYS) {
+        const int error = errno;
+        ::ftruncate(file.get(), status.st_size);
+        copy.remove();
+        return error;
+    }
 
     WholeFile::Error error =
         content([&file](QByteArrayView bytes) { return writeAll(file.get(), bytes); });
@@ -55,8 +60,9 @@ WholeFile::Error overwrite(const QByteArray& target, const WholeFile::Content& c
             copy.remove();
         return error;
     }
+    // What closing could report, the sync has found already.
     copy.remove();
-    return file.close();
+    return 0;
 }
 
 } // namespace InPlaceWrite

@@ -9,8 +9,8 @@
 namespace InPlaceWrite {
 
 // Makes the content once without keeping it, to find a refusal and the size before anything
-// is touched, and reserves the space; then copies the old content (SaveCopies), writes the
-// new content over the old, syncs it and removes the copy. A write that fails midway puts
+// is touched; then copies the old content (SaveCopies), reserves the space, writes the new
+// content over the old, syncs it and removes the copy. A write that fails midway puts
 // the copy's bytes back; where even that fails, the copy stays, for the next open to tell of.
 WholeFile::Error overwrite(const QByteArray& target, const WholeFile::Content& content);
 

@@ -195,6 +195,7 @@ private slots:
     void folderThatTakesNoFileHasTheCopyInTheSpareFolder();
     void folderThatTakesNoFileAndNoSpareFolderRefuses();
     void copiesLeftBehindAreToldOf();
+    void writeInPlaceFailingMidwayPutsTheOldContentBack();
     void fullDiskIsNamedAndLeavesTheFileWhole_data();
     void fullDiskIsNamedAndLeavesTheFileWhole();
     void readOnlyFileSystemIsNamed();
@@ -577,6 +578,25 @@ void tst_TextFile::copiesLeftBehindAreToldOf()
     QCOMPARE(FileBytes::read(whole), "old content"_ba);
     QVERIFY(!QFile::exists(beingMade));
     QCOMPARE(TextFile::interruptedSaveNotice(file).count(u"kelvora-backup"_s), 2);
+}
+
+// The content fails while it is written over the old one (as a disk that breaks would): the
+// copy's bytes go back into the file, and the copy goes.
+void tst_TextFile::writeInPlaceFailingMidwayPutsTheOldContentBack()
+{
+    const QString file = path(u"linked.txt"_s);
+    const QString other = path(u"other name.txt"_s);
+    QVERIFY(FileBytes::write(file, "the old content, longer than the new"_ba));
+    QCOMPARE(link(native(file).constData(), native(other).constData()), 0);
+    int made = 0;
+    const WholeFile::Error error = WholeFile::replace(file, [&made](const WholeFile::Put& put) {
+        if (const WholeFile::Error failed = put("new "_ba))
+            return failed;
+        return ++made == 2 ? EIO : put("content"_ba);
+    });
+    QCOMPARE(error, EIO);
+    QCOMPARE(FileBytes::read(file), "the old content, longer than the new"_ba);
+    QCOMPARE(entriesOf(m_files->path()), (QStringList{u"linked.txt"_s, u"other name.txt"_s}));
 }
 
 void tst_TextFile::fullDiskIsNamedAndLeavesTheFileWhole_data()
