@@ -5,6 +5,7 @@
 #include "files/RunCutter.h"
 #include "textview/TextBuffer.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -33,7 +34,8 @@ class Pipeline {
 public:
     Pipeline(const TextBuffer& text, const FileFormat& format, const Plan& plan)
         : m_format(format), m_stateful(Codec::carriesState(format.encoding)),
-          m_cutter(text, plan.runSize), m_slots(size_t(std::max(plan.threads, 1) + 2))
+          m_cutter(text, plan.runSize > 0 ? plan.runSize : runSizeFor(text.size(), plan.threads)),
+          m_slots(size_t(std::max(plan.threads, 1) + 2))
     {
     }
 
@@ -179,6 +181,12 @@ private:
 };
 
 } // namespace
+
+qsizetype runSizeFor(qsizetype characters, int threads)
+{
+    return std::clamp<qsizetype>(characters / (qsizetype(std::max(threads, 1)) * 64), 64 * 1024,
+                                 512 * 1024);
+}
 
 Outcome encode(const TextBuffer& text, const FileFormat& format, const Put& put, const Plan& plan)
 {

@@ -20,8 +20,9 @@ namespace EncodingPipeline {
 struct Plan {
     // The threads, the calling one included.
     int threads = Parallel::threadCount();
-    // The characters of a run, before it grows to the next cut the encoding allows.
-    qsizetype runSize = 128 * 1024;
+    // The characters of a run, before it grows to the next cut the encoding allows; 0 lets
+    // the text's size choose (runSizeFor).
+    qsizetype runSize = 0;
 };
 
 // Takes the bytes of the next run; returns 0, or an error number that ends the encoding.
@@ -33,6 +34,12 @@ struct Outcome {
     // The error put returned, or 0.
     int error = 0;
 };
+
+// The characters of a run for a text of the given size on the threads: a sixty-fourth of a
+// thread's share, so that the runs in memory at once stay a few hundredths of the text, and
+// between 64 Ki and 512 Ki, so that a run pays its handing over many times and a huge text
+// is not held in huge runs.
+qsizetype runSizeFor(qsizetype characters, int threads);
 
 // Encodes the text with its marks in the format, as Codec::encode does the whole text, and
 // hands the bytes to put on the calling thread, the byte order mark first when the format

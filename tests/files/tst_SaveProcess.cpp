@@ -224,6 +224,10 @@ void tst_SaveProcess::killedSaveLeavesTheOldOrTheNewContent()
 // copy of the text is refused.
 void tst_SaveProcess::saveNeedsNoRoomForACopyOfTheText()
 {
+#ifdef __SANITIZE_ADDRESS__
+    QSKIP("the sanitizer's shadow memory and its abort on a failed allocation leave no "
+          "address-space limit to measure");
+#endif
     constexpr qsizetype characters = 40'000'000; // 80 MB as UTF-16
     constexpr qint64 room = 40 * 1024 * 1024;
     QTemporaryDir folder;
