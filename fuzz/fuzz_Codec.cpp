@@ -87,22 +87,25 @@ Joined joined(const std::vector<ParallelCodec::LinePiece>& pieces)
     return all;
 }
 
-// The text as a save encodes it: from a buffer of small blocks, in runs on several threads.
+// The text as a save encodes it: from a buffer of small blocks, in runs on up to three
+// threads (enough for the writing thread to take runs beside the others; threads started for
+// every input would slow the fuzzer down).
 struct Saved {
     QByteArray bytes;
     qsizetype failedAt = -1;
 };
 
-Saved saved(const QString& text, const TextMarks& marks, const FileFormat& format, int threads)
+Saved saved(const QString& text, const TextMarks& marks, const FileFormat& format, int choice)
 {
-    const auto buffer = TextBuffers::of(text, marks, 4 + threads);
+    const int threads = 1 + choice % 3;
+    const auto buffer = TextBuffers::of(text, marks, 4 + choice);
     Saved written;
     written.failedAt = EncodingPipeline::encode(*buffer, format,
                                                 [&written](QByteArrayView bytes) {
                                                     written.bytes += bytes;
                                                     return 0;
                                                 },
-                                                {threads, threads + 1})
+                                                {threads, choice + 1})
                            .failedAt;
     return written;
 }
@@ -134,12 +137,12 @@ void checkLinesComeBack(Encoding encoding, const QByteArray& bytes, const Parall
         fail(u"%1 bytes %2 encode back in runs to %3"_s.arg(name, hex(bytes), hex(inRuns.bytes)));
 }
 
-void checkAnyTextEncodesAsWhole(Encoding encoding, const QByteArray& bytes, int threads)
+void checkAnyTextEncodesAsWhole(Encoding encoding, const QByteArray& bytes, int choice)
 {
     const QString text(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
     const FileFormat format{encoding, false, LineBreak::CrLf};
     const Codec::Encoded whole = Codec::encode(encoding, text, {}, format.lineBreak);
-    const Saved inRuns = saved(text, {}, format, threads);
+    const Saved inRuns = saved(text, {}, format, choice);
     if (inRuns.failedAt != whole.failedAt || (whole.ok() && inRuns.bytes != whole.bytes)) {
         fail(u"%1 text %2 encodes whole to %3 (failing at %4), in runs to %5 (failing at %6)"_s
                  .arg(FileFormats::nameOf(encoding), visible(text), hex(whole.bytes))
