@@ -30,12 +30,14 @@ struct Slot {
 // The runs between the calling thread, which plans them, writes them in order and encodes
 // the one it waits for when no thread has taken it, and the encoding threads. Runs are
 // taken in order; where the encoding carries state, only once the one before is encoded.
+// Two runs a thread may be planned ahead, so that a thread the system holds back for a
+// while stops the others only once they are that far ahead.
 class Pipeline {
 public:
     Pipeline(const TextBuffer& text, const FileFormat& format, const Plan& plan)
         : m_format(format), m_stateful(Codec::carriesState(format.encoding)),
           m_cutter(text, plan.runSize > 0 ? plan.runSize : runSizeFor(text.size(), plan.threads)),
-          m_slots(size_t(std::max(plan.threads, 1) + 2))
+          m_slots(size_t(2 * std::max(plan.threads, 1) + 2))
     {
     }
 
