@@ -82,24 +82,43 @@ public:
             return index;
         if (Codec::isMarker(character)) [[unlikely]]
             m_pending[size_t(m_pendingCount++)] = {m_out.written(), index};
+        put(code);
+        return m_pendingCount > 0 ? checkMarkers(false) : -1;
+    }
+    // An unmarked character takes the code the table gives it; a marker before the stretch
+    // that its bytes make a character is named first.
+    Taken stretch(qsizetype index, const char16_t* characters, qsizetype count)
+    {
+        qsizetype taken = 0;
+        qsizetype failedAt = -1;
+        for (; taken < count && !endsStretch(characters[taken]); ++taken) {
+            const Code code = t.encoding[characters[taken]];
+            if (code == EucJpTables::unencodable) {
+                failedAt = index + taken;
+                break;
+            }
+            put(code);
+        }
+        if (m_pendingCount > 0) {
+            if (const qsizetype marker = checkMarkers(false); marker >= 0)
+                return {taken, marker};
+        }
+        return {taken, failedAt};
+    }
+    qsizetype finish(quint32, bool) { return checkMarkers(true); }
+    qsizetype written() const { return m_out.written(); }
+
+private:
+    void put(Code code)
+    {
         const quint32 bytes = EucJpTables::bytesOf(code);
         if (bytes > 0xFFFF)
             m_out.put(uchar(bytes >> 16));
         if (bytes > 0xFF)
             m_out.put(uchar(bytes >> 8));
         m_out.put(uchar(bytes));
-        return m_pendingCount > 0 ? checkMarkers(false) : -1;
     }
-    // ASCII is itself in EUC-JP.
-    qsizetype ascii(qsizetype, const char16_t* characters, qsizetype count)
-    {
-        m_out.putAscii(characters, count);
-        return m_pendingCount > 0 ? checkMarkers(false) : -1;
-    }
-    qsizetype finish(quint32, bool) { return checkMarkers(true); }
-    qsizetype written() const { return m_out.written(); }
 
-private:
     // The code its mark keeps, while that still decodes to it, else the usual one.
     Code codeOf(char16_t character, quint32 mark) const
     {

@@ -202,20 +202,27 @@ public:
         m_lastIndex = index;
         return -1;
     }
-    // ASCII is itself in code page 932; only the first character may have to make way for a
-    // lone lead byte before it.
-    qsizetype ascii(qsizetype index, const char16_t* characters, qsizetype count)
+    // After anything but a lone lead byte, an unmarked character takes the code the table
+    // gives it: nothing it is written in can join what stands before it.
+    Taken stretch(qsizetype index, const char16_t* characters, qsizetype count)
     {
-        qsizetype from = 0;
-        if (t.joinsNext(m_last, ByteCode(characters[0]))) {
-            if (const qsizetype failedAt = character(index, characters[0], 0); failedAt >= 0)
-                return failedAt;
-            from = 1;
+        if (m_last <= 0xFF && isLeadByte(uchar(m_last)))
+            return {};
+        ByteCode code = m_last;
+        qsizetype taken = 0;
+        for (; taken < count && !endsStretch(characters[taken]); ++taken) {
+            code = t.encoding[characters[taken]];
+            if (code == kUnencodable)
+                return {taken, index + taken};
+            if (code > 0xFF)
+                m_out.put(uchar(code >> 8));
+            m_out.put(uchar(code));
         }
-        m_out.putAscii(characters + from, count - from);
-        m_last = ByteCode(characters[count - 1]);
-        m_lastIndex = index + count - 1;
-        return -1;
+        if (taken > 0) {
+            m_last = code;
+            m_lastIndex = index + taken - 1;
+        }
+        return {taken};
     }
     qsizetype finish(quint32, bool) { return -1; }
     qsizetype written() const { return m_out.written(); }

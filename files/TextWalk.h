@@ -4,6 +4,7 @@
 #include "files/OriginalForm.h"
 
 #include <algorithm>
+#include <concepts>
 #include <limits>
 #include <span>
 
@@ -48,13 +49,6 @@ public:
         for (const char byte : bytes)
             *m_out++ = char8_t(byte);
     }
-    // ASCII characters as their bytes.
-    void putAscii(const char16_t* characters, qsizetype count)
-    {
-        for (qsizetype i = 0; i < count; ++i)
-            m_out[i] = char8_t(characters[i]);
-        m_out += count;
-    }
     void putBreak(LineBreak kind)
     {
         if (kind != LineBreak::Lf)
@@ -74,17 +68,35 @@ private:
     char8_t* m_out;
 };
 
-// A writer that writes ASCII as the same bytes takes a stretch of it, unmarked and without a
-// CR, at once: writer.ascii(index, characters, count).
-template <typename Writer>
-concept WritesAsciiAsIs = requires(Writer writer, const char16_t* characters)
-{
-    writer.ascii(qsizetype(), characters, qsizetype());
+// What a writer took of a stretch of plain characters: how many, or where it stopped at a
+// character that cannot be encoded.
+struct Taken {
+    qsizetype count = 0;
+    qsizetype failedAt = -1;
 };
+
+// A writer may take unmarked characters by the stretch, in a loop of its own:
+// writer.stretch(index, characters, count) takes from the first of count characters on while
+// they are plain to it (no CR, no surrogate, nothing that looks at its neighbours), and
+// returns what it took; none, and the walk takes the character the usual way.
+template <typename Writer>
+concept TakesStretches = requires(Writer writer, const char16_t* characters)
+{
+    {
+        writer.stretch(qsizetype(), characters, qsizetype())
+        } -> std::same_as<Taken>;
+};
+
+// Whether a stretch stops before the character: a CR, which may begin a break, or a
+// surrogate, a half of a pair or a marker.
+constexpr bool endsStretch(char16_t character)
+{
+    return character == u'\r' || QChar::isSurrogate(character);
+}
 
 // Walks a run of the text for an encoder: writer.lineBreak(index, kind, mark) for each
 // CR LF, writer.character(index, codePoint, mark) for any other character (a surrogate pair
-// as one code point, a lone surrogate as itself), or stretches of ASCII (WritesAsciiAsIs),
+// as one code point, a lone surrogate as itself), or the stretches it takes (TakesStretches),
 // then writer.finish(mark at the end, endsText). The run's characters come in chunks, in order,
 // none empty but a lone one; a CR LF or a surrogate pair may stand across two. Indexes count from
 // the run's start. Each call returns -1, or the index of a character that cannot be encoded, which
@@ -109,18 +121,16 @@ qsizetype walkRun(Writer& writer, std::span<const QStringView> chunks,
             const quint32 mark = cursor.at(start + i);
             const char16_t character = characters[i];
             qsizetype failedAt = -1;
-            if constexpr (WritesAsciiAsIs<Writer>) {
-                const auto plain = [](char16_t c) { return c < 0x80 && c != u'\r'; };
-                if (plain(character) && mark == 0) {
+            if constexpr (TakesStretches<Writer>) {
+                if (mark == 0) {
                     const qsizetype limit = std::min(size, cursor.next() - start);
-                    const qsizetype end =
-                        std::find_if_not(characters + i + 1, characters + limit, plain) -
-                        characters;
-                    failedAt = writer.ascii(start + i, characters + i, end - i);
-                    if (failedAt >= 0)
-                        return failedAt;
-                    i = end;
-                    continue;
+                    const Taken stretch = writer.stretch(start + i, characters + i, limit - i);
+                    if (stretch.failedAt >= 0)
+                        return stretch.failedAt;
+                    if (stretch.count > 0) {
+                        i += stretch.count;
+                        continue;
+                    }
                 }
             }
             if (character == u'\r' && after(i) == u'\n') {

@@ -80,6 +80,13 @@ public:
         }
         return -1;
     }
+    Taken stretch(qsizetype, const char16_t* characters, qsizetype count)
+    {
+        qsizetype taken = 0;
+        for (; taken < count && !endsStretch(characters[taken]); ++taken)
+            put(characters[taken]);
+        return {taken};
+    }
     qsizetype finish(quint32, bool) { return -1; }
     qsizetype written() const { return m_out.written(); }
 

@@ -113,6 +113,26 @@ public:
         }
         if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
             return failedAt;
+        put(codePoint);
+        return -1;
+    }
+    Taken stretch(qsizetype, const char16_t* characters, qsizetype count)
+    {
+        if (count == 0 || endsStretch(characters[0]))
+            return {};
+        if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
+            return {0, failedAt};
+        qsizetype taken = 0;
+        for (; taken < count && !endsStretch(characters[taken]); ++taken)
+            put(characters[taken]);
+        return {taken};
+    }
+    qsizetype finish(quint32, bool) { return endMarkers(); }
+    qsizetype written() const { return m_out.written(); }
+
+private:
+    void put(char32_t codePoint)
+    {
         if (codePoint < 0x80) {
             m_out.put(uchar(codePoint));
         } else if (codePoint < 0x800) {
@@ -128,19 +148,8 @@ public:
             m_out.put(uchar(0x80 | (codePoint >> 6 & 0x3F)));
             m_out.put(uchar(0x80 | (codePoint & 0x3F)));
         }
-        return -1;
     }
-    qsizetype ascii(qsizetype, const char16_t* characters, qsizetype count)
-    {
-        if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
-            return failedAt;
-        m_out.putAscii(characters, count);
-        return -1;
-    }
-    qsizetype finish(quint32, bool) { return endMarkers(); }
-    qsizetype written() const { return m_out.written(); }
 
-private:
     // Ends the run of markers written last, if any, or returns the index of the first of
     // them that begins a character with the ones after it.
     qsizetype endMarkers()

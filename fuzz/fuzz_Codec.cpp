@@ -4,7 +4,8 @@
 // and format, and the text with its marks must encode back to exactly the bytes, whole on
 // one thread and as a save encodes it, from a buffer's blocks in runs on several threads
 // (EncodingPipeline). The rest read as UTF-16 units, any text at all, must encode in runs to
-// what it encodes to whole, or fail at the same character. The plain decoding of code page
+// what it encodes to whole, or fail at the same character, and what encodes must read back as
+// the text. The plain decoding of code page
 // 932 (the settings file's) must give a text that encodes to bytes that decode to the same
 // text; the bytes themselves come back when the input holds none of the duplicate codes
 // (encoding writes the one Windows prefers).
@@ -143,6 +144,16 @@ void checkAnyTextEncodesAsWhole(Encoding encoding, const QByteArray& bytes, int 
     const FileFormat format{encoding, false, LineBreak::CrLf};
     const Codec::Encoded whole = Codec::encode(encoding, text, {}, format.lineBreak);
     const Saved inRuns = saved(text, {}, format, choice);
+    // What encodes reads back as itself, in the encodings whose markers are checked against
+    // their neighbours (UTF-16 writes a marker as its byte wherever it stands, ISO-2022-JP an
+    // escape's bytes as they are).
+    const bool checksMarkers =
+        encoding == Encoding::ShiftJis || encoding == Encoding::Utf8 || encoding == Encoding::EucJp;
+    if (whole.ok() && checksMarkers && Codec::decode(encoding, whole.bytes) != text) {
+        fail(u"%1 text %2 encodes to %3, which reads back as %4"_s.arg(
+            FileFormats::nameOf(encoding), visible(text), hex(whole.bytes),
+            visible(Codec::decode(encoding, whole.bytes))));
+    }
     if (inRuns.failedAt != whole.failedAt || (whole.ok() && inRuns.bytes != whole.bytes)) {
         fail(u"%1 text %2 encodes whole to %3 (failing at %4), in runs to %5 (failing at %6)"_s
                  .arg(FileFormats::nameOf(encoding), visible(text), hex(whole.bytes))
