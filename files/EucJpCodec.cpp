@@ -111,12 +111,15 @@ public:
 private:
     void put(Code code)
     {
-        const quint32 bytes = EucJpTables::bytesOf(code);
-        if (bytes > 0xFFFF)
-            m_out.put(uchar(bytes >> 16));
-        if (bytes > 0xFF)
-            m_out.put(uchar(bytes >> 8));
-        m_out.put(uchar(bytes));
+        if (code > 0xFF) {
+            if (EucJpTables::isThreeByte(code)) [[unlikely]] {
+                m_out.put(EucJpTables::threeByteLead);
+                m_out.put(uchar(code >> 8 | 0x80));
+            } else {
+                m_out.put(uchar(code >> 8));
+            }
+        }
+        m_out.put(uchar(code));
     }
 
     // The code its mark keeps, while that still decodes to it, else the usual one.
