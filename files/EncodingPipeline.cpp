@@ -30,14 +30,13 @@ struct Slot {
 // The runs between the calling thread, which plans them, writes them in order and encodes
 // the one it waits for when no thread has taken it, and the encoding threads. Runs are
 // taken in order; where the encoding carries state, only once the one before is encoded.
-// Two runs a thread may be planned ahead, so that a thread the system holds back for a
-// while stops the others only once they are that far ahead.
+// Runs are planned ahead as far as the slots go, so that a thread the system holds back for
+// a while stops the others only once they are that far ahead.
 class Pipeline {
 public:
-    Pipeline(const TextBuffer& text, const FileFormat& format, const Plan& plan)
+    Pipeline(const TextBuffer& text, const FileFormat& format, const Shape& shape)
         : m_format(format), m_stateful(Codec::carriesState(format.encoding)),
-          m_cutter(text, plan.runSize > 0 ? plan.runSize : runSizeFor(text.size(), plan.threads)),
-          m_slots(size_t(2 * std::max(plan.threads, 1) + 2))
+          m_cutter(text, shape.runSize), m_slots(size_t(shape.runsAtOnce))
     {
     }
 
@@ -184,10 +183,15 @@ private:
 
 } // namespace
 
-qsizetype runSizeFor(qsizetype characters, int threads)
+Shape shapeOf(qsizetype characters, const Plan& plan)
 {
-    return std::clamp<qsizetype>(characters / (qsizetype(std::max(threads, 1)) * 64), 64 * 1024,
-                                 512 * 1024);
+    const int threads = std::max(plan.threads, 1);
+    const qsizetype runSize = plan.runSize > 0
+                                  ? plan.runSize
+                                  : std::clamp<qsizetype>(characters / 256, 128 * 1024, 512 * 1024);
+    const int runsAtOnce =
+        int(std::clamp<qsizetype>(characters / (runSize * 32), 4, 2 * qsizetype(threads) + 2));
+    return {runSize, runsAtOnce, std::min(threads - 1, runsAtOnce - 1)};
 }
 
 Outcome encode(const TextBuffer& text, const FileFormat& format, const Put& put, const Plan& plan)
@@ -198,8 +202,9 @@ Outcome encode(const TextBuffer& text, const FileFormat& format, const Put& put,
     }
     // The encoding's tables are built here, on the calling thread, before any other uses them.
     Codec::encode(format.encoding, {}, {}, format.lineBreak);
-    Pipeline pipeline(text, format, plan);
-    const Encoders encoders(pipeline, plan.threads - 1);
+    const Shape shape = shapeOf(text.size(), plan);
+    Pipeline pipeline(text, format, shape);
+    const Encoders encoders(pipeline, shape.encoders);
     return pipeline.writeAll(put);
 }
 

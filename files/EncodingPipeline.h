@@ -12,18 +12,33 @@ class TextBuffer;
 // block (never copied whole) and cut into runs of about a planned size where the encoding
 // allows a cut (Codec::cutsAfter); the threads encode the runs while the calling thread
 // hands each one on, once it and those before it are ready, so that encoding and writing
-// overlap. At most two runs per thread, and two more, are in memory at once, whatever the
-// size of the text. ISO-2022-JP, each of whose runs depends on the one before, encodes its
-// runs one after the other, still beside the writing.
+// overlap. A few runs are in memory at once (shapeOf), whatever the size of the text. ISO-2022-JP,
+// each of whose runs depends on the one before, encodes its runs one after the other, still beside
+// the writing.
 namespace EncodingPipeline {
 
 struct Plan {
     // The threads, the calling one included.
     int threads = Parallel::threadCount();
     // The characters of a run, before it grows to the next cut the encoding allows; 0 lets
-    // the text's size choose (runSizeFor).
+    // the text's size choose (shapeOf).
     qsizetype runSize = 0;
 };
+
+// How a text goes through: the characters of a run, how many runs are in memory at once,
+// and how many threads encode beside the calling one.
+struct Shape {
+    qsizetype runSize = 0;
+    int runsAtOnce = 0;
+    int encoders = 0;
+};
+
+// A run takes a 256th of the text, between 128 Ki and 512 Ki characters: smaller runs cost
+// more in handing over than they gain (the 50 MB save on 15 threads took half again as long
+// in runs of 64 Ki as in runs of 144 Ki). The runs in memory at once, two per thread and two
+// more, are at most a 32nd of the text, and never fewer than four; a thread more than runs to
+// take would only wait.
+Shape shapeOf(qsizetype characters, const Plan& plan);
 
 // Takes the bytes of the next run; returns 0, or an error number that ends the encoding.
 using Put = std::function<int(QByteArrayView bytes)>;
@@ -34,12 +49,6 @@ struct Outcome {
     // The error put returned, or 0.
     int error = 0;
 };
-
-// The characters of a run for a text of the given size on the threads: a sixty-fourth of a
-// thread's share, so that the runs in memory at once stay a few hundredths of the text, and
-// between 64 Ki and 512 Ki, so that a run pays its handing over many times and a huge text
-// is not held in huge runs.
-qsizetype runSizeFor(qsizetype characters, int threads);
 
 // Encodes the text with its marks in the format, as Codec::encode does the whole text, and
 // hands the bytes to put on the calling thread, the byte order mark first when the format
