@@ -12,9 +12,9 @@ class TextBuffer;
 // block (never copied whole) and cut into runs of about a planned size where the encoding
 // allows a cut (Codec::cutsAfter); the threads encode the runs while the calling thread
 // hands each one on, once it and those before it are ready, so that encoding and writing
-// overlap. A few runs are in memory at once (shapeOf), whatever the size of the text. ISO-2022-JP,
-// each of whose runs depends on the one before, encodes its runs one after the other, still beside
-// the writing.
+// overlap. A few runs are in memory at once (shapeOf), whatever the size of the text.
+// ISO-2022-JP, each of whose runs depends on the one before, encodes its runs one after the
+// other, still beside the writing.
 namespace EncodingPipeline {
 
 struct Plan {

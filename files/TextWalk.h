@@ -96,11 +96,11 @@ constexpr bool endsStretch(char16_t character)
 
 // Walks a run of the text for an encoder: writer.lineBreak(index, kind, mark) for each
 // CR LF, writer.character(index, codePoint, mark) for any other character (a surrogate pair
-// as one code point, a lone surrogate as itself), or the stretches it takes (TakesStretches),
-// then writer.finish(mark at the end, endsText). The run's characters come in chunks, in order,
-// none empty but a lone one; a CR LF or a surrogate pair may stand across two. Indexes count from
-// the run's start. Each call returns -1, or the index of a character that cannot be encoded, which
-// ends the walk and is returned.
+// as one code point, a lone surrogate as itself), or the stretches it takes
+// (TakesStretches), then writer.finish(mark at the end, endsText). The run's characters come
+// in chunks, in order, none empty but a lone one; a CR LF or a surrogate pair may stand
+// across two. Indexes count from the run's start. Each call returns -1, or the index of a
+// character that cannot be encoded, which ends the walk and is returned.
 template <typename Writer>
 qsizetype walkRun(Writer& writer, std::span<const QStringView> chunks,
                   std::span<const TextMark> marks, LineBreak lineBreak, bool endsText)
