@@ -109,9 +109,9 @@ struct RunEncoded {
 // Encodes a run of a text into out, which has room for mostBytes of the run's size. The
 // run's characters come in chunks, in order, none empty but a lone one (a CR LF or a pair
 // may stand across two); its marks are at positions from its start, and the last run of the
-// text (endsText) may have one at its end. Once the encoding's tables are built (by any
-// encoding in it), nothing is allocated, so that threads encoding at once take no memory of
-// their own.
+// text (endsText) may have one at its end. Once the encoding's tables are built (by the
+// first encode in that encoding, an empty one will do), nothing is allocated, so that threads
+// encoding at once take no memory of their own.
 RunEncoded encodeRun(Encoding encoding, std::span<const QStringView> chunks,
                      std::span<const TextMark> marks, LineBreak lineBreak, bool endsText,
                      RunState* state, char* out);
