@@ -1,10 +1,14 @@
 #include "app/Kelvora.h"
 
+#include "app/initFile.h"
+#include "files/SaveCopies.h"
 #include "platform/Desktop.h"
 #include "platform/Program.h"
 #include "windows/main/frmMain.h"
 #include "windows/search/frmReplace.h"
 #include "windows/splash/frmSplash.h"
+
+#include <QFileInfo>
 
 namespace Kelvora {
 
@@ -20,6 +24,7 @@ void Main()
     QObject::connect(mainForm, &frmMain::endRequested, &endProgram);
     frmReplace::instance()->parentForm = mainForm;
     loadSettings();
+    SaveCopies::setSpareFolder(QFileInfo(iniFilePath()).absolutePath());
     frmSplash::instance()->hide();
     mainForm->show();
 }

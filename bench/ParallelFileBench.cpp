@@ -3,9 +3,9 @@
 #include "bench/ChildProcess.h"
 #include "bench/CommandBaseline.h"
 #include "bench/FileBench.h"
+#include "bench/ThreadChoice.h"
 #include "bench/Timing.h"
 #include "files/Codec.h"
-#include "platform/RichTextBox.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,27 +18,6 @@ namespace {
 
 constexpr int repetitions = 3;
 constexpr double mebibyte = 1024 * 1024;
-
-// Chooses the number of threads of the program, for this process and the children it
-// starts, while it lives; 0 leaves the choice to the program.
-class ThreadChoice {
-public:
-    explicit ThreadChoice(int threads)
-    {
-        if (threads > 0)
-            qputenv("KELVORA_THREADS", QByteArray::number(threads));
-    }
-    ~ThreadChoice() { qunsetenv("KELVORA_THREADS"); }
-    ThreadChoice(const ThreadChoice&) = delete;
-    ThreadChoice& operator=(const ThreadChoice&) = delete;
-};
-
-QString coresName(int threads)
-{
-    if (threads > 0)
-        return threads == 1 ? u"1 core"_s : u"%1 cores"_s.arg(threads);
-    return u"all %1 cores"_s.arg(std::thread::hardware_concurrency());
-}
 
 bool hasCores(int threads, int cores)
 {
@@ -123,23 +102,10 @@ Measurement openOnCores(int megabytes, int threads)
     const Runs opened = editorOpenSeconds(path, threads);
     const Runs& start = editorStartSeconds();
     return {u"open %1 MB in the editor on %2, painted, less its start"_s.arg(megabytes).arg(
-                coresName(threads)),
+                ThreadChoice::coresName(threads)),
             opened.isMeasured() && start.isMeasured() ? opened.less(start.median()) : opened,
             u"iconv -f CP932"_s, iconvRuns(u"CP932"_s, u"UTF-16LE"_s, path),
             openGoal(megabytes, threads)};
-}
-
-Measurement saveOnCores(int megabytes, int threads)
-{
-    RichTextBox box;
-    box.LoadFile(shiftJisFile(megabytes));
-    const QString target = folder().filePath(u"saved.txt"_s);
-    const ThreadChoice choice(threads);
-    const Runs ours = timedRuns(repetitions, [&] { return box.SaveFile(target, 1); });
-    const bool goal = megabytes < 500 && threads == 4;
-    return {u"save %1 MB on %2"_s.arg(megabytes).arg(coresName(threads)), ours, u"iconv -t CP932"_s,
-            iconvRuns(u"UTF-16LE"_s, u"CP932"_s, utf16File(megabytes).path),
-            goal ? RatioGoal{0.0, 0.25, u"< 0.25"_s} : noGoal};
 }
 
 Measurement openPeakMemoryAgainstText50MB()

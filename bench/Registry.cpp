@@ -11,6 +11,7 @@
 #include "bench/ParallelFileBench.h"
 #include "bench/ReplaceAllBench.h"
 #include "bench/ReplaceDialogBench.h"
+#include "bench/SaveBench.h"
 #include "bench/SendLineBench.h"
 #include "bench/StartupBench.h"
 #include "bench/ViewBench.h"
@@ -60,15 +61,16 @@ constexpr Entry entries[] = {
     {u"cores", &openOnCores<500, 2>},
     {u"cores", &openOnCores<500, 4>},
     {u"cores", &openOnCores<500, 0>},
-    {u"cores", &saveOnCores<50, 1>},
-    {u"cores", &saveOnCores<50, 2>},
-    {u"cores", &saveOnCores<50, 4>},
-    {u"cores", &saveOnCores<50, 0>},
-    {u"cores", &saveOnCores<500, 1>},
-    {u"cores", &saveOnCores<500, 2>},
-    {u"cores", &saveOnCores<500, 4>},
-    {u"cores", &saveOnCores<500, 0>},
     {u"cores", &openPeakMemoryAgainstText50MB},
+    {u"save", &saveAgainstDd<50, 1>},
+    {u"save", &saveAgainstDd<50, 4>},
+    {u"save", &saveAgainstDd<50, 0>},
+    {u"save", &saveAgainstDd<500, 1>},
+    {u"save", &saveAgainstDd<500, 4>},
+    {u"save", &saveAgainstDd<500, 0>},
+    {u"save", &saveAddedMemory50MB},
+    {u"save", &saveInUtf8AgainstShiftJis50MB},
+    {u"save", &saveInEucJpAgainstShiftJis50MB},
     {u"replace", &replaceAllMechanical},
     {u"replace", &replaceAllGuarded},
     {u"replace", &replaceAllGuardedScaling},
@@ -91,10 +93,15 @@ constexpr Entry entries[] = {
 };
 
 constexpr ChildRole roles[] = {
-    {"start-editor", &startEditor},    {"start-bare-window", &startBareWindow},
-    {"open", &openFileInBox},          {"open-in-editor", &openInEditor},
-    {"view-steps", &takeViewSteps},    {"replace-all-dialog", &replaceAllFromDialogInChild},
-    {"drop-files", &dropFilesInChild}, {"copy-steps", &takeCopySteps},
+    {"start-editor", &startEditor},
+    {"start-bare-window", &startBareWindow},
+    {"open", &openFileInBox},
+    {"open-in-editor", &openInEditor},
+    {"view-steps", &takeViewSteps},
+    {"replace-all-dialog", &replaceAllFromDialogInChild},
+    {"drop-files", &dropFilesInChild},
+    {"copy-steps", &takeCopySteps},
+    {"save-added-memory", &measureSaveAddedMemory},
 };
 
 } // namespace

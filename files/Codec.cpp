@@ -53,25 +53,66 @@ QString decode(Encoding encoding, QByteArrayView bytes)
     return text;
 }
 
-Encoded encode(Encoding encoding, QStringView text, std::span<const TextMark> marks,
-               LineBreak lineBreak)
+bool carriesState(Encoding encoding)
+{
+    return encoding == Encoding::Iso2022Jp;
+}
+
+qsizetype mostBytes(Encoding encoding, qsizetype characters)
 {
     switch (encoding) {
     case Encoding::ShiftJis:
-        return ShiftJisCodec::encode(text, marks, lineBreak);
+        return ShiftJisCodec::mostBytes(characters);
     case Encoding::Utf8:
-        return Utf8Codec::encode(text, marks, lineBreak);
+        return Utf8Codec::mostBytes(characters);
     case Encoding::Utf16LE:
-        return Utf16Codec::encode(Utf16Codec::ByteOrder::LittleEndian, text, marks, lineBreak);
     case Encoding::Utf16BE:
-        return Utf16Codec::encode(Utf16Codec::ByteOrder::BigEndian, text, marks, lineBreak);
+        return Utf16Codec::mostBytes(characters);
     case Encoding::EucJp:
-        return EucJpCodec::encode(text, marks, lineBreak);
+        return EucJpCodec::mostBytes(characters);
     case Encoding::Iso2022Jp:
-        return Iso2022JpCodec::encode(text, marks, lineBreak);
+        return Iso2022JpCodec::mostBytes(characters);
+    }
+    Q_UNREACHABLE();
+    return 0;
+}
+
+RunEncoded encodeRun(Encoding encoding, std::span<const QStringView> chunks,
+                     std::span<const TextMark> marks, LineBreak lineBreak, bool endsText,
+                     RunState* state, char* out)
+{
+    switch (encoding) {
+    case Encoding::ShiftJis:
+        return ShiftJisCodec::encodeRun(chunks, marks, lineBreak, endsText, out);
+    case Encoding::Utf8:
+        return Utf8Codec::encodeRun(chunks, marks, lineBreak, endsText, out);
+    case Encoding::Utf16LE:
+        return Utf16Codec::encodeRun(Utf16Codec::ByteOrder::LittleEndian, chunks, marks, lineBreak,
+                                     endsText, out);
+    case Encoding::Utf16BE:
+        return Utf16Codec::encodeRun(Utf16Codec::ByteOrder::BigEndian, chunks, marks, lineBreak,
+                                     endsText, out);
+    case Encoding::EucJp:
+        return EucJpCodec::encodeRun(chunks, marks, lineBreak, endsText, out);
+    case Encoding::Iso2022Jp:
+        return Iso2022JpCodec::encodeRun(chunks, marks, lineBreak, endsText, state, out);
     }
     Q_UNREACHABLE();
     return {};
+}
+
+Encoded encode(Encoding encoding, QStringView text, std::span<const TextMark> marks,
+               LineBreak lineBreak)
+{
+    QByteArray bytes(mostBytes(encoding, text.size()), Qt::Uninitialized);
+    const QStringView chunks[] = {text};
+    RunState state;
+    const RunEncoded run =
+        encodeRun(encoding, chunks, marks, lineBreak, true, &state, bytes.data());
+    if (!run.ok())
+        return {QByteArray(), run.failedAt};
+    bytes.resize(run.written);
+    return {std::move(bytes), -1};
 }
 
 } // namespace Codec

@@ -79,4 +79,41 @@ struct Encoded {
 Encoded encode(Encoding encoding, QStringView text, std::span<const TextMark> marks,
                LineBreak lineBreak);
 
+// A text encoded run by run, as encode does it whole. A run may end after a character where
+// cutsAfter allows it: then no encoder's rule looks across the cut (a marker may form a code
+// with the bytes after it, a surrogate pair and a CR LF are one), so in every encoding but
+// ISO-2022-JP each run encodes on its own, on any thread, to its share of the whole's bytes.
+// ISO-2022-JP carries the character set in force from one run to the next (carriesState):
+// its runs are encoded one after the other, each taking the RunState the one before left.
+constexpr bool cutsAfter(char16_t character)
+{
+    return !isMarker(character) && !QChar::isHighSurrogate(character) && character != u'\r';
+}
+bool carriesState(Encoding encoding);
+
+// What a run leaves for the next: the character set of ISO-2022-JP; nothing in the others.
+struct RunState {
+    quint8 value = 0;
+};
+
+// The most bytes a run of the given number of characters takes.
+qsizetype mostBytes(Encoding encoding, qsizetype characters);
+
+struct RunEncoded {
+    qsizetype written = 0;
+    // Index into the run of the first character that cannot be encoded, or -1.
+    qsizetype failedAt = -1;
+    bool ok() const { return failedAt < 0; }
+};
+
+// Encodes a run of a text into out, which has room for mostBytes of the run's size. The
+// run's characters come in chunks, in order, none empty but a lone one (a CR LF or a pair
+// may stand across two); its marks are at positions from its start, and the last run of the
+// text (endsText) may have one at its end. Once the encoding's tables are built (by the
+// first encode in that encoding, an empty one will do), nothing is allocated, so that threads
+// encoding at once take no memory of their own.
+RunEncoded encodeRun(Encoding encoding, std::span<const QStringView> chunks,
+                     std::span<const TextMark> marks, LineBreak lineBreak, bool endsText,
+                     RunState* state, char* out);
+
 } // namespace Codec

@@ -3,6 +3,9 @@
 #include "files/EucJpTables.h"
 #include "files/TextWalk.h"
 
+#include <algorithm>
+#include <array>
+
 namespace EucJpCodec {
 namespace {
 
@@ -58,16 +61,18 @@ bool standsAlone(const EucJpTables& t, const uchar* at, const uchar* end)
 }
 
 // Writes each character in the code its mark keeps, or the usual one; a marker writes its
-// byte, but only where it does not begin a character with the bytes after it (checked once
-// the whole text is written).
+// byte, but only where it does not begin a character with the bytes after it. A marker is
+// checked as soon as the two bytes after it are written (no code is longer than three
+// bytes), or at the end of the run, so that the first character that cannot be written is
+// the one named, whichever comes first in the text.
 class Writer {
 public:
-    explicit Writer(qsizetype size) : m_out(3 * size) {}
+    explicit Writer(char* out) : m_out(out) {}
 
     qsizetype lineBreak(qsizetype, LineBreak kind, quint32)
     {
         m_out.putBreak(kind);
-        return -1;
+        return checkMarkers(false);
     }
     qsizetype character(qsizetype index, char32_t codePoint, quint32 mark)
     {
@@ -79,33 +84,70 @@ public:
         if (code == EucJpTables::unencodable)
             return index;
         if (Codec::isMarker(character)) [[unlikely]]
-            m_markers.push_back({m_out.written(), index});
-        const quint32 bytes = EucJpTables::bytesOf(code);
-        if (bytes > 0xFFFF)
-            m_out.put(uchar(bytes >> 16));
-        if (bytes > 0xFF)
-            m_out.put(uchar(bytes >> 8));
-        m_out.put(uchar(bytes));
-        return -1;
+            m_pending[size_t(m_pendingCount++)] = {m_out.written(), index};
+        put(code);
+        return m_pendingCount > 0 ? checkMarkers(false) : -1;
     }
-    qsizetype finish(quint32)
+    // An unmarked character takes the code the table gives it; a marker before the stretch
+    // that its bytes make a character is named first.
+    Taken stretch(qsizetype index, const char16_t* characters, qsizetype count)
     {
-        m_bytes = m_out.take();
-        const auto* const begin = reinterpret_cast<const uchar*>(m_bytes.constData());
-        for (const WrittenMarker& marker : m_markers) {
-            if (!standsAlone(t, begin + marker.offset, begin + m_bytes.size()))
-                return marker.index;
+        qsizetype taken = 0;
+        qsizetype failedAt = -1;
+        for (; taken < count && !endsStretch(characters[taken]); ++taken) {
+            const Code code = t.encoding[characters[taken]];
+            if (code == EucJpTables::unencodable) {
+                failedAt = index + taken;
+                break;
+            }
+            put(code);
         }
-        return -1;
+        if (m_pendingCount > 0) {
+            if (const qsizetype marker = checkMarkers(false); marker >= 0)
+                return {taken, marker};
+        }
+        return {taken, failedAt};
     }
-    QByteArray take() { return std::move(m_bytes); }
+    qsizetype finish(quint32, bool) { return checkMarkers(true); }
+    qsizetype written() const { return m_out.written(); }
 
 private:
+    void put(Code code)
+    {
+        if (code > 0xFF) {
+            if (EucJpTables::isThreeByte(code)) [[unlikely]] {
+                m_out.put(EucJpTables::threeByteLead);
+                m_out.put(uchar(code >> 8 | 0x80));
+            } else {
+                m_out.put(uchar(code >> 8));
+            }
+        }
+        m_out.put(uchar(code));
+    }
+
     // The code its mark keeps, while that still decodes to it, else the usual one.
     Code codeOf(char16_t character, quint32 mark) const
     {
         const Code kept = EucJpTables::codeOfBytes(OriginalForm::codeOf(mark));
         return t.decodesTo(kept, character) ? kept : t.encoding[character];
+    }
+
+    // Checks the markers whose bytes after them are known (all of them at the end); returns
+    // the index of the first that would begin a character, or -1.
+    qsizetype checkMarkers(bool atEnd)
+    {
+        qsizetype checked = 0;
+        for (; checked < m_pendingCount; ++checked) {
+            const WrittenMarker& marker = m_pending[size_t(checked)];
+            if (!atEnd && m_out.written() - marker.offset < 3)
+                break;
+            if (!standsAlone(t, m_out.at(marker.offset), m_out.at(m_out.written())))
+                return marker.index;
+        }
+        std::copy(m_pending.begin() + checked, m_pending.begin() + m_pendingCount,
+                  m_pending.begin());
+        m_pendingCount -= checked;
+        return -1;
     }
 
     struct WrittenMarker {
@@ -115,8 +157,9 @@ private:
 
     const EucJpTables& t = eucJpTables();
     ByteOutput m_out;
-    std::vector<WrittenMarker> m_markers;
-    QByteArray m_bytes;
+    // The markers not checked yet: those among the last three bytes written.
+    std::array<WrittenMarker, 3> m_pending{};
+    qsizetype m_pendingCount = 0;
 };
 
 } // namespace
@@ -127,9 +170,15 @@ qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink)
     return decodeByteLines(decoder, bytes, moreFollow, sink);
 }
 
-Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak)
+qsizetype mostBytes(qsizetype characters)
 {
-    return encodeWith(Writer(text.size()), text, marks, lineBreak);
+    return 3 * characters;
+}
+
+Codec::RunEncoded encodeRun(std::span<const QStringView> chunks, std::span<const TextMark> marks,
+                            LineBreak lineBreak, bool endsText, char* out)
+{
+    return encodeWith(Writer(out), chunks, marks, lineBreak, endsText);
 }
 
 } // namespace EucJpCodec

@@ -184,7 +184,7 @@ struct InSet {
 
 class Writer {
 public:
-    explicit Writer(qsizetype size) : m_out(10 * size + 8) {}
+    Writer(char* out, Set set) : m_out(out), m_set(set) {}
 
     qsizetype lineBreak(qsizetype, LineBreak kind, quint32 mark)
     {
@@ -214,8 +214,10 @@ public:
             m_out.put(written->bytes[size_t(i)]);
         return -1;
     }
-    qsizetype finish(quint32 mark)
+    qsizetype finish(quint32 mark, bool endsText)
     {
+        if (!endsText)
+            return -1;
         const quint32 escape = OriginalForm::escapeOf(mark);
         if (escape == 0 && m_set != Set::Ascii)
             writeEscape(shortestEscapeTo(Set::Ascii));
@@ -223,7 +225,8 @@ public:
             writeMarkedEscape(mark);
         return -1;
     }
-    QByteArray take() { return m_out.take(); }
+    qsizetype written() const { return m_out.written(); }
+    Set set() const { return m_set; }
 
 private:
     void writeMarkedEscape(quint32 mark)
@@ -276,7 +279,7 @@ private:
 
     const EucJpTables& t = eucJpTables();
     ByteOutput m_out;
-    Set m_set = Set::Ascii;
+    Set m_set;
 };
 
 } // namespace
@@ -291,9 +294,20 @@ qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink)
     return read;
 }
 
-Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak)
+// A character takes at most a marked escape, an escape to its set and two bytes; the end of
+// the text, an escape back to ASCII.
+qsizetype mostBytes(qsizetype characters)
 {
-    return encodeWith(Writer(text.size()), text, marks, lineBreak);
+    return 10 * characters + 8;
+}
+
+Codec::RunEncoded encodeRun(std::span<const QStringView> chunks, std::span<const TextMark> marks,
+                            LineBreak lineBreak, bool endsText, Codec::RunState* state, char* out)
+{
+    Writer writer(out, Set(state->value));
+    const Codec::RunEncoded run = encodeWith(writer, chunks, marks, lineBreak, endsText);
+    state->value = quint8(writer.set());
+    return run;
 }
 
 } // namespace Iso2022JpCodec

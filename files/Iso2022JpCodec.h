@@ -15,6 +15,10 @@
 namespace Iso2022JpCodec {
 
 qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink);
-Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak);
+qsizetype mostBytes(qsizetype characters);
+// The run starts in the set *state holds and leaves there the set it ends in; the text's last
+// run returns to ASCII at its end, as the marks say.
+Codec::RunEncoded encodeRun(std::span<const QStringView> chunks, std::span<const TextMark> marks,
+                            LineBreak lineBreak, bool endsText, Codec::RunState* state, char* out);
 
 } // namespace Iso2022JpCodec

@@ -152,43 +152,4 @@ DecodedLines decodeLinesInPieces(const ByteSource& whole, FileFormat format, con
     return decoded;
 }
 
-Encoded encode(const FileFormat& format, QStringView text, std::span<const TextMark> marks,
-               const Plan& plan)
-{
-    const qint64 pieceCount = format.encoding == Encoding::Iso2022Jp ? 1 : plan.pieces;
-    const std::vector<Range> ranges = cut(text.size(), pieceCount, plan, [text](qint64 from) {
-        const qsizetype lineFeed = text.indexOf(u'\n', from);
-        return lineFeed < 0 ? text.size() : lineFeed + 1;
-    });
-    std::vector<Codec::Encoded> pieces(ranges.size());
-    Parallel::runAtOnce(qsizetype(ranges.size()), [&](qsizetype piece) {
-        const Range range = ranges[size_t(piece)];
-        const bool last = size_t(piece) + 1 == ranges.size();
-        // The piece's marks, moved to positions in the piece; the last piece takes a mark
-        // at the end of the text.
-        const auto first = std::lower_bound(
-            marks.begin(), marks.end(), range.start,
-            [](const TextMark& mark, qint64 position) { return mark.position < position; });
-        const auto end = std::lower_bound(
-            first, marks.end(), last ? range.end + 1 : range.end,
-            [](const TextMark& mark, qint64 position) { return mark.position < position; });
-        TextMarks local(first, end);
-        for (TextMark& mark : local)
-            mark.position -= range.start;
-        pieces[size_t(piece)] =
-            Codec::encode(format.encoding, text.sliced(range.start, range.end - range.start), local,
-                          format.lineBreak);
-    });
-    Encoded encoded;
-    encoded.pieces.reserve(pieces.size() + 1);
-    if (format.byteOrderMark)
-        encoded.pieces.push_back(FileFormats::byteOrderMarkOf(format.encoding).toByteArray());
-    for (size_t piece = 0; piece < pieces.size(); ++piece) {
-        if (!pieces[piece].ok())
-            return {{}, ranges[piece].start + pieces[piece].failedAt};
-        encoded.pieces.push_back(std::move(pieces[piece].bytes));
-    }
-    return encoded;
-}
-
 } // namespace ParallelCodec

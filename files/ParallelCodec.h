@@ -7,20 +7,19 @@
 
 #include <QByteArray>
 #include <QString>
-#include <span>
 #include <vector>
 
-// The codecs (Codec) on all the cores: a text is cut just after line feeds into pieces, one
-// per thread, each decoded or encoded on its own. In every encoding but ISO-2022-JP a line
-// feed is never part of a longer code, on either side (in UTF-16 a line-feed unit, at an
-// even offset), so a cut after one parts no character, and no encoder's rule looks across
-// it: the pieces come out exactly as the whole would, and put together they are what Codec
-// gives for the whole text. ISO-2022-JP, whose escapes hold from one line to the next, is
-// one piece.
+// The decoding (Codec) on all the cores: a file is cut just after line feeds into pieces, one
+// per thread, each decoded on its own. In every encoding but ISO-2022-JP a line feed is never
+// part of a longer code, on either side (in UTF-16 a line-feed unit, at an even offset), so a
+// cut after one parts no character: the pieces come out exactly as the whole would, and put
+// together they are what Codec gives for the whole file. ISO-2022-JP, whose escapes hold
+// from one line to the next, is one piece. (The encoding on all the cores is
+// EncodingPipeline's.)
 namespace ParallelCodec {
 
-// How a text is cut: into at most `pieces` pieces of at least minimumPiece bytes (or
-// characters) each, since a thread pays only for enough work.
+// How a file is cut: into at most `pieces` pieces of at least minimumPiece bytes each, since a
+// thread pays only for enough work.
 struct Plan {
     qint64 pieces = Parallel::threadCount();
     qint64 minimumPiece = 1 << 20;
@@ -62,18 +61,5 @@ struct DecodedLines {
 // std::bad_alloc.
 DecodedLines decodeLinesInPieces(const ByteSource& source, FileFormat format,
                                  const Plan& plan = {});
-
-struct Encoded {
-    // The bytes of the text in order.
-    std::vector<QByteArray> pieces;
-    // Index into the text of the first character that cannot be encoded, or -1.
-    qsizetype failedAt = -1;
-    bool ok() const { return failedAt < 0; }
-};
-
-// The text with its marks encoded in the format as Codec::encode does, piece by piece, on a
-// thread each, after the byte order mark when the format has one.
-Encoded encode(const FileFormat& format, QStringView text, std::span<const TextMark> marks,
-               const Plan& plan = {});
 
 } // namespace ParallelCodec

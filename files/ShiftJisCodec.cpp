@@ -176,7 +176,7 @@ struct Decoder {
 // be written.
 class Writer {
 public:
-    explicit Writer(qsizetype size) : m_out(2 * size) {}
+    explicit Writer(char* out) : m_out(out) {}
 
     qsizetype lineBreak(qsizetype, LineBreak kind, quint32)
     {
@@ -202,8 +202,30 @@ public:
         m_lastIndex = index;
         return -1;
     }
-    qsizetype finish(quint32) { return -1; }
-    QByteArray take() { return m_out.take(); }
+    // After anything but a lone lead byte, an unmarked character takes the code the table
+    // gives it: nothing it is written in can join what stands before it.
+    Taken stretch(qsizetype index, const char16_t* characters, qsizetype count)
+    {
+        if (m_last <= 0xFF && isLeadByte(uchar(m_last)))
+            return {};
+        ByteCode code = m_last;
+        qsizetype taken = 0;
+        for (; taken < count && !endsStretch(characters[taken]); ++taken) {
+            code = t.encoding[characters[taken]];
+            if (code == kUnencodable)
+                return {taken, index + taken};
+            if (code > 0xFF)
+                m_out.put(uchar(code >> 8));
+            m_out.put(uchar(code));
+        }
+        if (taken > 0) {
+            m_last = code;
+            m_lastIndex = index + taken - 1;
+        }
+        return {taken};
+    }
+    qsizetype finish(quint32, bool) { return -1; }
+    qsizetype written() const { return m_out.written(); }
 
 private:
     const Tables& t = tables();
@@ -220,9 +242,15 @@ qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink)
     return decodeByteLines(decoder, bytes, moreFollow, sink);
 }
 
-Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak)
+qsizetype mostBytes(qsizetype characters)
 {
-    return encodeWith(Writer(text.size()), text, marks, lineBreak);
+    return 2 * characters;
+}
+
+Codec::RunEncoded encodeRun(std::span<const QStringView> chunks, std::span<const TextMark> marks,
+                            LineBreak lineBreak, bool endsText, char* out)
+{
+    return encodeWith(Writer(out), chunks, marks, lineBreak, endsText);
 }
 
 } // namespace ShiftJisCodec

@@ -1,13 +1,14 @@
 #include "files/TextFile.h"
 
 #include "files/ByteOrderMark.h"
-#include "files/Codec.h"
 #include "files/Detection.h"
+#include "files/EncodingPipeline.h"
 #include "files/FileContents.h"
 #include "files/MemoryGuard.h"
 #include "files/ParallelCodec.h"
+#include "files/SaveCopies.h"
 #include "files/SystemError.h"
-#include "files/WholeFile.h"
+#include "textview/TextBuffer.h"
 
 #include <QList>
 #include <functional>
@@ -25,9 +26,9 @@ void report(QString* error, const QString& message)
 }
 
 // Names the character at index (a whole surrogate pair when there is one) and its line.
-QString unencodableCharacter(const QString& text, qsizetype index, Encoding encoding)
+QString unencodableCharacter(const TextBuffer& text, qsizetype index, Encoding encoding)
 {
-    const qsizetype line = text.left(index).count(u'\n') + 1;
+    const qsizetype line = text.lineOf(index) + 1;
     const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size() &&
                       text.at(index + 1).isLowSurrogate();
     const QString character = text.mid(index, pair ? 2 : 1);
@@ -45,6 +46,8 @@ QString reasonFor(WholeFile::Error error)
 {
     if (error == WholeFile::notRegularFile)
         return u"通常のファイルではありません。"_s;
+    if (error == WholeFile::noCopyPossible)
+        return u"上書きする前の内容の控えを、ファイルのフォルダーにも設定のフォルダーにも作れません。"_s;
     if (error == changedWhileRead)
         return u"読み込むあいだにファイルが書き換えられました。"_s;
     return SystemError::reason(error);
@@ -133,16 +136,21 @@ bool read(const QString& path, Encoding encoding, ReadText* text, QString* error
     });
 }
 
-bool write(const QString& path, const QString& text, const TextMarks& marks,
-           const FileFormat& format, QString* error)
+bool write(const QString& path, const TextBuffer& text, const FileFormat& format, QString* error,
+           WholeFile::Temporary temporary)
 {
     WholeFile::Error failure = 0;
     qsizetype unencodable = -1;
     const bool done = MemoryGuard::attempt([&] {
-        const ParallelCodec::Encoded encoded = ParallelCodec::encode(format, text, marks);
-        unencodable = encoded.failedAt;
-        if (encoded.ok())
-            failure = WholeFile::replace(path, encoded.pieces);
+        failure = WholeFile::replace(
+            path,
+            [&](const WholeFile::Put& put) {
+                const EncodingPipeline::Outcome encoded =
+                    EncodingPipeline::encode(text, format, put);
+                unencodable = encoded.failedAt;
+                return unencodable >= 0 ? WholeFile::contentRefused : encoded.error;
+            },
+            temporary);
     });
     if (!done) {
         report(error, writeFailure(path, MemoryGuard::outOfMemoryReason()));
@@ -157,6 +165,15 @@ bool write(const QString& path, const QString& text, const TextMarks& marks,
         return false;
     }
     return true;
+}
+
+QString interruptedSaveNotice(const QString& path)
+{
+    const QStringList copies = SaveCopies::leftOver(path);
+    if (copies.isEmpty())
+        return {};
+    return u"このファイルの前回の保存は途中で止まりました。保存する前の内容の控えが残っています:\n"
+           u"%1\nファイルはいまの内容のまま開きました。"_s.arg(copies.join(u'\n'));
 }
 
 } // namespace TextFile

@@ -2,16 +2,19 @@
 
 #include "files/FileFormat.h"
 #include "files/ParallelCodec.h"
+#include "files/WholeFile.h"
 
 #include <QString>
 #include <vector>
 
-// Whole-file reading and writing of text in a file's format. Only regular files are read,
-// so a FIFO or a device can never make the program hang. Writes replace the file's content
-// and keep the file what it was (owner, group, mode, hard links: see WholeFile::replace);
-// a failed write leaves the old file whole. Each failure sets *error to a message for the
-// user that names the path and the reason in Japanese, a text or file too large for the
-// memory included.
+class TextBuffer;
+
+// Whole-file reading and writing of text in a file's format. Only regular files are read or
+// written, so a FIFO or a device can never make the program hang. Writes replace the file's
+// content and keep the file what it was (owner, group, mode, attributes, hard links, links:
+// see WholeFile::replace); a failed write leaves the old file whole. Each failure sets
+// *error to a message for the user that names the path and the reason in Japanese, a text
+// or file too large for the memory included.
 namespace TextFile {
 
 // A file read for a text view: decoded on all the cores in pieces whose line breaks are
@@ -27,8 +30,14 @@ bool read(const QString& path, Encoding encoding, ReadText* text, QString* error
 // The messages for a file that could not be read or written: the path and the reason.
 QString readFailure(const QString& path, const QString& reason);
 QString writeFailure(const QString& path, const QString& reason);
-// Writes the text, with its marks (at positions of the text), in the format.
-bool write(const QString& path, const QString& text, const TextMarks& marks,
-           const FileFormat& format, QString* error);
+// Writes a text view's text, with its marks, in the format: encoded from its blocks on all
+// the cores as it is written (EncodingPipeline), so that a save adds a few runs of the text
+// to the memory, never a copy of it. A character the format cannot hold refuses the save,
+// naming the character and its line, and nothing is written.
+bool write(const QString& path, const TextBuffer& text, const FileFormat& format, QString* error,
+           WholeFile::Temporary temporary = WholeFile::Temporary::Unnamed);
+// What the user is told on opening the file when saves cut off while writing it in place left
+// copies of its old content (SaveCopies): the message naming them; empty when there are none.
+QString interruptedSaveNotice(const QString& path);
 
 } // namespace TextFile

@@ -56,7 +56,7 @@ template <ByteOrder order> qsizetype decodeIn(QByteArrayView bytes, bool moreFol
 // Writes the units in the byte order; a marker writes its byte.
 template <ByteOrder order> class Writer {
 public:
-    explicit Writer(qsizetype size) : m_out(2 * size) {}
+    explicit Writer(char* out) : m_out(out) {}
 
     qsizetype lineBreak(qsizetype, LineBreak kind, quint32)
     {
@@ -80,8 +80,15 @@ public:
         }
         return -1;
     }
-    qsizetype finish(quint32) { return -1; }
-    QByteArray take() { return m_out.take(); }
+    Taken stretch(qsizetype, const char16_t* characters, qsizetype count)
+    {
+        qsizetype taken = 0;
+        for (; taken < count && !endsStretch(characters[taken]); ++taken)
+            put(characters[taken]);
+        return {taken};
+    }
+    qsizetype finish(quint32, bool) { return -1; }
+    qsizetype written() const { return m_out.written(); }
 
 private:
     void put(char16_t unit)
@@ -107,12 +114,18 @@ qsizetype decodeLines(ByteOrder order, QByteArrayView bytes, bool moreFollow, Li
                : decodeIn<ByteOrder::BigEndian>(bytes, moreFollow, sink);
 }
 
-Codec::Encoded encode(ByteOrder order, QStringView text, std::span<const TextMark> marks,
-                      LineBreak lineBreak)
+qsizetype mostBytes(qsizetype characters)
+{
+    return 2 * characters;
+}
+
+Codec::RunEncoded encodeRun(ByteOrder order, std::span<const QStringView> chunks,
+                            std::span<const TextMark> marks, LineBreak lineBreak, bool endsText,
+                            char* out)
 {
     if (order == ByteOrder::LittleEndian)
-        return encodeWith(Writer<ByteOrder::LittleEndian>(text.size()), text, marks, lineBreak);
-    return encodeWith(Writer<ByteOrder::BigEndian>(text.size()), text, marks, lineBreak);
+        return encodeWith(Writer<ByteOrder::LittleEndian>(out), chunks, marks, lineBreak, endsText);
+    return encodeWith(Writer<ByteOrder::BigEndian>(out), chunks, marks, lineBreak, endsText);
 }
 
 } // namespace Utf16Codec

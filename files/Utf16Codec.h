@@ -10,7 +10,9 @@ namespace Utf16Codec {
 enum class ByteOrder : bool { LittleEndian, BigEndian };
 
 qsizetype decodeLines(ByteOrder order, QByteArrayView bytes, bool moreFollow, LineSink& sink);
-Codec::Encoded encode(ByteOrder order, QStringView text, std::span<const TextMark> marks,
-                      LineBreak lineBreak);
+qsizetype mostBytes(qsizetype characters);
+Codec::RunEncoded encodeRun(ByteOrder order, std::span<const QStringView> chunks,
+                            std::span<const TextMark> marks, LineBreak lineBreak, bool endsText,
+                            char* out);
 
 } // namespace Utf16Codec

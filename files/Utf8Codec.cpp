@@ -98,10 +98,10 @@ struct Decoder {
 
 // Writes UTF-8; a marker writes its byte, but only where the markers around it do not make
 // a valid sequence together (which would read back as a character): each run of markers is
-// checked when it ends.
+// checked, where it stands in the output, when it ends.
 class Writer {
 public:
-    explicit Writer(qsizetype size) : m_out(3 * size) {}
+    explicit Writer(char* out) : m_out(out) {}
 
     qsizetype lineBreak(qsizetype, LineBreak kind, quint32)
     {
@@ -115,15 +115,35 @@ public:
         if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
             if (codePoint < Codec::markerBase + 0x80 || codePoint > Codec::markerBase + 0xFF)
                 return index;
-            if (m_run.isEmpty())
+            if (m_runOffset < 0) {
+                m_runOffset = m_out.written();
                 m_runStart = index;
-            m_run.push_back(char(codePoint - Codec::markerBase));
+            }
+            m_out.put(uchar(codePoint - Codec::markerBase));
             return -1;
         }
-        if (!m_run.isEmpty()) {
-            if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
-                return failedAt;
-        }
+        if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
+            return failedAt;
+        put(codePoint);
+        return -1;
+    }
+    Taken stretch(qsizetype, const char16_t* characters, qsizetype count)
+    {
+        if (count == 0 || endsStretch(characters[0]))
+            return {};
+        if (const qsizetype failedAt = endMarkers(); failedAt >= 0)
+            return {0, failedAt};
+        qsizetype taken = 0;
+        for (; taken < count && !endsStretch(characters[taken]); ++taken)
+            put(characters[taken]);
+        return {taken};
+    }
+    qsizetype finish(quint32, bool) { return endMarkers(); }
+    qsizetype written() const { return m_out.written(); }
+
+private:
+    void put(char32_t codePoint)
+    {
         if (codePoint < 0x80) {
             m_out.put(uchar(codePoint));
         } else if (codePoint < 0x800) {
@@ -139,32 +159,29 @@ public:
             m_out.put(uchar(0x80 | (codePoint >> 6 & 0x3F)));
             m_out.put(uchar(0x80 | (codePoint & 0x3F)));
         }
-        return -1;
     }
-    qsizetype finish(quint32) { return endMarkers(); }
-    QByteArray take() { return m_out.take(); }
 
-private:
-    // Writes the run of markers, or returns the index of the first that would begin a
-    // character.
+    // Ends the run of markers written last, if any, or returns the index of the first of
+    // them that begins a character with the ones after it.
     qsizetype endMarkers()
     {
-        const auto* const begin = reinterpret_cast<const uchar*>(m_run.constData());
-        const uchar* const end = begin + m_run.size();
+        if (m_runOffset < 0)
+            return -1;
+        const uchar* const begin = m_out.at(m_runOffset);
+        const uchar* const end = m_out.at(m_out.written());
         for (const uchar* in = begin; in != end; ++in) {
             char32_t codePoint = 0;
             int length = 0;
             if (readSequence(in, end, &codePoint, &length) == Read::Character)
                 return m_runStart + (in - begin);
         }
-        m_out.put(m_run);
-        m_run.clear();
+        m_runOffset = -1;
         return -1;
     }
 
     ByteOutput m_out;
-    QByteArray m_run;
-    qsizetype m_runStart = 0;
+    qsizetype m_runOffset = -1; // where the markers written last begin, or -1
+    qsizetype m_runStart = 0;   // the index of the first of them
 };
 
 } // namespace
@@ -175,9 +192,15 @@ qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink)
     return decodeByteLines(decoder, bytes, moreFollow, sink);
 }
 
-Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak)
+qsizetype mostBytes(qsizetype characters)
 {
-    return encodeWith(Writer(text.size()), text, marks, lineBreak);
+    return 3 * characters;
+}
+
+Codec::RunEncoded encodeRun(std::span<const QStringView> chunks, std::span<const TextMark> marks,
+                            LineBreak lineBreak, bool endsText, char* out)
+{
+    return encodeWith(Writer(out), chunks, marks, lineBreak, endsText);
 }
 
 } // namespace Utf8Codec

@@ -9,6 +9,8 @@
 namespace Utf8Codec {
 
 qsizetype decodeLines(QByteArrayView bytes, bool moreFollow, LineSink& sink);
-Codec::Encoded encode(QStringView text, std::span<const TextMark> marks, LineBreak lineBreak);
+qsizetype mostBytes(qsizetype characters);
+Codec::RunEncoded encodeRun(std::span<const QStringView> chunks, std::span<const TextMark> marks,
+                            LineBreak lineBreak, bool endsText, char* out);
 
 } // namespace Utf8Codec

@@ -1,14 +1,19 @@
 // Every encoding's decoding then encoding. The input's first byte chooses the encoding and
 // how many pieces the text is cut into; the rest is decoded for a text view, on one thread
 // and in pieces on several (ParallelCodec), which must give the same text, breaks, marks
-// and format, and the text with its marks must encode back to exactly the bytes, in pieces
-// as on one thread. The plain decoding of code page 932 (the settings file's) must give a
-// text that encodes to bytes that decode to the same text; the bytes themselves come back
-// when the input holds none of the duplicate codes (encoding writes the one Windows
-// prefers).
+// and format, and the text with its marks must encode back to exactly the bytes, whole on
+// one thread and as a save encodes it, from a buffer's blocks in runs on several threads
+// (EncodingPipeline). The rest read as UTF-16 units, any text at all, must encode in runs to
+// what it encodes to whole, or fail at the same character, and what encodes must read back as
+// the text. The plain decoding of code page
+// 932 (the settings file's) must give a text that encodes to bytes that decode to the same
+// text; the bytes themselves come back when the input holds none of the duplicate codes
+// (encoding writes the one Windows prefers).
 #include "files/Codec.h"
+#include "files/EncodingPipeline.h"
 #include "files/ParallelCodec.h"
 #include "fuzz/Failure.h"
+#include "tests/support/TextBuffers.h"
 
 #include <QByteArray>
 #include <QString>
@@ -83,12 +88,27 @@ Joined joined(const std::vector<ParallelCodec::LinePiece>& pieces)
     return all;
 }
 
-QByteArray joined(const std::vector<QByteArray>& pieces)
+// The text as a save encodes it: from a buffer of small blocks, in runs on up to three
+// threads (enough for the writing thread to take runs beside the others; threads started for
+// every input would slow the fuzzer down).
+struct Saved {
+    QByteArray bytes;
+    qsizetype failedAt = -1;
+};
+
+Saved saved(const QString& text, const TextMarks& marks, const FileFormat& format, int choice)
 {
-    QByteArray all;
-    for (const QByteArray& piece : pieces)
-        all += piece;
-    return all;
+    const int threads = 1 + choice % 3;
+    const auto buffer = TextBuffers::of(text, marks, 4 + choice);
+    Saved written;
+    written.failedAt = EncodingPipeline::encode(*buffer, format,
+                                                [&written](QByteArrayView bytes) {
+                                                    written.bytes += bytes;
+                                                    return 0;
+                                                },
+                                                {threads, choice + 1})
+                           .failedAt;
+    return written;
 }
 
 void checkLinesComeBack(Encoding encoding, const QByteArray& bytes, const ParallelCodec::Plan& plan)
@@ -113,11 +133,34 @@ void checkLinesComeBack(Encoding encoding, const QByteArray& bytes, const Parall
             name, hex(bytes), visible(text.text), hex(encoded.bytes),
             QString::number(encoded.failedAt)));
     }
-    const ParallelCodec::Encoded pieces =
-        ParallelCodec::encode(whole.format, text.text, text.marks, plan);
-    if (joined(pieces.pieces) != bytes || !pieces.ok())
-        fail(u"%1 bytes %2 encode back in pieces to %3"_s.arg(name, hex(bytes),
-                                                              hex(joined(pieces.pieces))));
+    const Saved inRuns = saved(text.text, text.marks, whole.format, int(plan.pieces));
+    if (inRuns.bytes != bytes || inRuns.failedAt >= 0)
+        fail(u"%1 bytes %2 encode back in runs to %3"_s.arg(name, hex(bytes), hex(inRuns.bytes)));
+}
+
+void checkAnyTextEncodesAsWhole(Encoding encoding, const QByteArray& bytes, int choice)
+{
+    const QString text(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
+    const FileFormat format{encoding, false, LineBreak::CrLf};
+    const Codec::Encoded whole = Codec::encode(encoding, text, {}, format.lineBreak);
+    const Saved inRuns = saved(text, {}, format, choice);
+    // What encodes reads back as itself, in the encodings whose markers are checked against
+    // their neighbours (UTF-16 writes a marker as its byte wherever it stands, ISO-2022-JP an
+    // escape's bytes as they are).
+    const bool checksMarkers =
+        encoding == Encoding::ShiftJis || encoding == Encoding::Utf8 || encoding == Encoding::EucJp;
+    if (whole.ok() && checksMarkers && Codec::decode(encoding, whole.bytes) != text) {
+        fail(u"%1 text %2 encodes to %3, which reads back as %4"_s.arg(
+            FileFormats::nameOf(encoding), visible(text), hex(whole.bytes),
+            visible(Codec::decode(encoding, whole.bytes))));
+    }
+    if (inRuns.failedAt != whole.failedAt || (whole.ok() && inRuns.bytes != whole.bytes)) {
+        fail(u"%1 text %2 encodes whole to %3 (failing at %4), in runs to %5 (failing at %6)"_s
+                 .arg(FileFormats::nameOf(encoding), visible(text), hex(whole.bytes))
+                 .arg(whole.failedAt)
+                 .arg(hex(inRuns.bytes))
+                 .arg(inRuns.failedAt));
+    }
 }
 
 void checkPlainShiftJis(const QByteArray& bytes)
@@ -150,6 +193,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ParallelCodec::Plan plan{1 + data[0] / encodings % 8, 1};
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     checkLinesComeBack(encoding, bytes, plan);
+    checkAnyTextEncodesAsWhole(encoding, bytes, int(plan.pieces));
     if (encoding == Encoding::ShiftJis)
         checkPlainShiftJis(bytes);
     return 0;

@@ -12,7 +12,9 @@ namespace {
 
 QMessageBox::Icon iconOf(int style)
 {
-    return (style & vbCritical) ? QMessageBox::Critical : QMessageBox::NoIcon;
+    if (style & vbCritical)
+        return QMessageBox::Critical;
+    return (style & vbInformation) ? QMessageBox::Information : QMessageBox::NoIcon;
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace MsgBox {
 enum Style : int {
     vbOKOnly = 0,
     vbCritical = 16,
+    vbInformation = 64,
 };
 
 // The program's title, shown by a message box that names none.

@@ -70,12 +70,14 @@ public:
 
     // Reads a file in the format it is found to be in and starts a fresh undo history. On
     // failure *error says why, naming the path: a file that cannot be read leaves the box
-    // as it was, a text too large for the memory leaves it empty.
-    bool LoadFile(const QString& path, QString* error = nullptr);
+    // as it was, a text too large for the memory leaves it empty. *notice gets what the user
+    // should hear of the file beside its text (the copy of its old content that a save cut
+    // off left), or nothing.
+    bool LoadFile(const QString& path, QString* error = nullptr, QString* notice = nullptr);
     // Writes Text() in the box's format (fileType 1: plain text), replacing the file
-    // atomically where the file allows it (see TextFile). A character the encoding cannot
-    // hold refuses the save and the file stays as it was; *error names the character and its
-    // line.
+    // atomically where the file allows it, else in place after a copy of the old content
+    // (see TextFile). A character the encoding cannot hold refuses the save and the file
+    // stays as it was; *error names the character and its line.
     bool SaveFile(const QString& path, int fileType, QString* error = nullptr);
     // Adds CR LF and the file's text at the end, as one undoable edit, and takes the file's
     // format. On failure the box stays as it was and *error says why.

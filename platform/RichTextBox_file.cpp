@@ -53,11 +53,13 @@ QString joined(const std::vector<ParallelCodec::LinePiece>& decoded, QStringView
 
 } // namespace
 
-bool RichTextBox::LoadFile(const QString& path, QString* error)
+bool RichTextBox::LoadFile(const QString& path, QString* error, QString* notice)
 {
     TextFile::ReadText read;
     if (!TextFile::read(path, &read, error))
         return false;
+    if (notice)
+        *notice = TextFile::interruptedSaveNotice(path);
     const bool loaded = MemoryGuard::attempt([&] {
         TextMarks marks = marksOf(read.pieces);
         load(blockPieces(read.pieces, buffer().blockSize()), std::move(marks),
@@ -75,16 +77,7 @@ bool RichTextBox::LoadFile(const QString& path, QString* error)
 
 bool RichTextBox::SaveFile(const QString& path, int /*fileType*/, QString* error)
 {
-    QString text;
-    TextMarks marks;
-    if (MemoryGuard::attempt([&] {
-            text = Text();
-            marks = buffer().marks(0, buffer().size() + 1);
-        }))
-        return TextFile::write(path, text, marks, fileFormat(), error);
-    if (error)
-        *error = TextFile::writeFailure(path, MemoryGuard::outOfMemoryReason());
-    return false;
+    return TextFile::write(path, buffer(), fileFormat(), error);
 }
 
 bool RichTextBox::appendFile(const QString& path, QString* error)

@@ -63,6 +63,8 @@ public:
     QString text() const;
     qsizetype blockSize() const { return m_blockSize; }
     qsizetype blockCount() const { return qsizetype(m_blocks.size()); }
+    // The characters of a block: put together in order, the blocks are the text.
+    QStringView block(qsizetype index) const { return m_blocks[size_t(index)].characters(); }
 
     qsizetype lineCount() const;
     // The line that holds position; a line break belongs to the line it ends.

@@ -69,6 +69,11 @@ public:
     // The whole text: a loaded text is shared rather than copied until its first edit; an
     // edited one is put together.
     QString text() const { return m_text.text(); }
+    // The text as its blocks hold it, to read without a copy: put together in order, the
+    // blocks are text(); none is empty but the one block of an empty text. Several threads
+    // may read them at once while nothing edits the text.
+    qsizetype blockCount() const { return m_text.blockCount(); }
+    QStringView block(qsizetype index) const { return m_text.block(index); }
 
     qsizetype lineCount() const { return m_text.lineCount(); }
     qsizetype lineOf(qsizetype position) const { return m_text.lineOf(position); }

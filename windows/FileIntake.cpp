@@ -44,6 +44,12 @@ bool takeInText(QWidget* owner, const QString& path, const std::function<bool()>
     return false;
 }
 
+void tellNotice(QWidget* owner, const QString& notice)
+{
+    if (!notice.isEmpty())
+        MsgBox::show(owner, notice, MsgBox::vbInformation);
+}
+
 void takeInEach(const QStringList& paths, const std::function<void(const QString&)>& takeIn)
 {
     QElapsedTimer running;

@@ -23,6 +23,9 @@ const QString& multiFilesCaption();
 // false.
 bool takeInText(QWidget* owner, const QString& path, const std::function<bool()>& read);
 
+// Shows what a box's LoadFile had to tell of the file it read, when it had anything.
+void tellNotice(QWidget* owner, const QString& notice);
+
 // Calls takeIn for each path, first to last. The windows go on painting between the files,
 // the pointer shows a busy program while an intake takes long, and the user's input waits
 // until the last file is in.

@@ -217,6 +217,17 @@ QString XSession::waitForWindow(const QString& namePattern, std::chrono::millise
     return windowId;
 }
 
+bool XSession::waitForWindowGone(const QString& namePattern, std::chrono::milliseconds timeout)
+{
+    // xdotool finds no window: it fails, or it names none.
+    return waitFor(
+        [&] {
+            const auto found = xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, namePattern});
+            return !found || found->trimmed().isEmpty();
+        },
+        timeout);
+}
+
 std::optional<QSize> XSession::windowSize(const QString& windowId)
 {
     const std::optional<QString> geometry =

@@ -69,6 +69,9 @@ public:
     // regular expression), or an empty string when none appeared in time.
     QString waitForWindow(const QString& namePattern,
                           std::chrono::milliseconds timeout = defaultTimeout);
+    // Waits until no visible window's name matches the pattern; whether none did in time.
+    bool waitForWindowGone(const QString& namePattern,
+                           std::chrono::milliseconds timeout = defaultTimeout);
 
     // The inner size of the window in pixels, as the X server reports it; none when it
     // cannot say.

@@ -85,12 +85,7 @@ bool tst_e2e_memory::saysNoToMemory(XSession& session, const QString& window,
     const QString message = session.waitForWindow(messageBoxName);
     if (message.isEmpty() || !session.key({u"Return"_s}, message))
         return false;
-    // xdotool finds no window: it fails, or it names none.
-    return XSession::waitFor([&] {
-        const std::optional<QString> shown =
-            session.xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, messageBoxName});
-        return !shown || shown->trimmed().isEmpty();
-    });
+    return session.waitForWindowGone(messageBoxName);
 }
 
 void tst_e2e_memory::commandsShortOfMemorySayNoAndTheTextStays()

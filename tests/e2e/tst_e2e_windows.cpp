@@ -148,7 +148,8 @@ void tst_e2e_windows::fileDialogKeepsNothingOnDisk()
         QVERIFY2(!openDialog.isEmpty(), "the Open dialog did not appear");
         QVERIFY(session.type(document, openDialog));
         QVERIFY(session.key({u"Return"_s}, openDialog));
-        // The dialog only hides: the keys that follow reach the opened document.
+        // The dialog only hides: once it has, the keys that follow reach the opened document.
+        QVERIFY2(session.waitForWindowGone(u"^開く$"_s), "the Open dialog stayed");
         QVERIFY(session.type(u"x"_s, mainWindow));
         QVERIFY(session.key({u"ctrl+s"_s}));
         QVERIFY2(XSession::waitForFileContent(document, QByteArray(open + 1, 'x') + "abc"_ba),

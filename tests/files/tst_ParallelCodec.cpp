@@ -1,5 +1,6 @@
-// The parallel codec against the one-thread one: the same text, the same line positions and
-// the same encoding failures, however the input is cut into pieces and chunks.
+// The parallel decoding against the one-thread one: the same text and the same line
+// positions, however the input is cut into pieces and chunks; the text decoded in pieces
+// encodes back to the bytes.
 #include "files/Codec.h"
 #include "files/FileContents.h"
 #include "files/ParallelCodec.h"
@@ -16,12 +17,6 @@ using namespace Qt::Literals::StringLiterals;
 Q_DECLARE_METATYPE(Encoding)
 
 namespace {
-
-// The marker of a byte that does not decode.
-QString marker(int byte)
-{
-    return QString(QChar(char16_t(Codec::markerBase + byte)));
-}
 
 // Bytes that start pairs, end them, break lines and stand alone, so that random input puts
 // lead bytes and CRs right before the line feeds the pieces are cut after.
@@ -105,14 +100,6 @@ constexpr std::array<Encoding, 6> kEncodings{Encoding::ShiftJis, Encoding::Utf8,
 constexpr QByteArrayView kAllEncodingsAlphabet = "\x1b($B\x81\x8e\x8f\xa4\xe3\x82\xd8\xdc"
                                                  "\x00\x00\x00\r\n\r\n\nA";
 
-QByteArray joined(const std::vector<QByteArray>& pieces)
-{
-    QByteArray all;
-    for (const QByteArray& piece : pieces)
-        all += piece;
-    return all;
-}
-
 } // namespace
 
 class tst_ParallelCodec : public QObject {
@@ -127,14 +114,11 @@ private slots:
     void chunksKeepPairsAndBreaks();
     void loneBreaksTakeTwoCharactersEach_data();
     void loneBreaksTakeTwoCharactersEach();
-    void randomTextEncodesAsOnOneThread();
     void everyEncodingDecodesAndEncodesAsOnOneThread_data();
     void everyEncodingDecodesAndEncodesAsOnOneThread();
     void utf16PiecesEndInLineFeedUnits_data();
     void utf16PiecesEndInLineFeedUnits();
-    void byteOrderMarkIsSkippedAndWritten();
-    void firstUnencodableCharacterIsTheWholeText_data();
-    void firstUnencodableCharacterIsTheWholeText();
+    void byteOrderMarkIsSkipped();
     void fileChangedWhileReadIsNoticed();
     void fileCutShortWhileReadFailsTheRead();
 };
@@ -242,25 +226,6 @@ void tst_ParallelCodec::loneBreaksTakeTwoCharactersEach()
         compareLoads(bytes, pieces, 1);
 }
 
-void tst_ParallelCodec::randomTextEncodesAsOnOneThread()
-{
-    // Kanji, markers of lone lead bytes, characters that several codes decode to, line
-    // breaks and a character that cannot be encoded.
-    const QString alphabet = u"日ａ"_s + marker(0x81) + marker(0xFC) + u"\uFFE2ⅰ纊@\\\r\n\n\n€"_s;
-    QRandomGenerator random(17);
-    for (int run = 0; run < 500; ++run) {
-        QString text;
-        for (int i = random.bounded(60); i > 0; --i)
-            text += alphabet[random.bounded(alphabet.size())];
-        const Codec::Encoded oneThread =
-            Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf);
-        const ParallelCodec::Encoded parallel = ParallelCodec::encode(
-            FileFormat{}, text, {}, {1 + random.bounded(8), 1 + random.bounded(6)});
-        QCOMPARE(parallel.failedAt, oneThread.failedAt);
-        QCOMPARE(joined(parallel.pieces), oneThread.bytes);
-    }
-}
-
 void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread_data()
 {
     QTest::addColumn<Encoding>("encoding");
@@ -269,7 +234,7 @@ void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread_data()
 }
 
 // The pieces put together are the text, breaks and marks of one piece, with the same
-// settled format; and the text with its marks encodes in pieces to the bytes read.
+// settled format; and the text with its marks encodes to the bytes read.
 void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread()
 {
     QFETCH(Encoding, encoding);
@@ -292,10 +257,10 @@ void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread()
         QCOMPARE(pieces.marks, whole.marks);
         QCOMPARE(parallel.format, oneThread.format);
 
-        const ParallelCodec::Encoded encoded =
-            ParallelCodec::encode(parallel.format, whole.text, whole.marks, plan);
+        const Codec::Encoded encoded =
+            Codec::encode(encoding, whole.text, whole.marks, parallel.format.lineBreak);
         QCOMPARE(encoded.failedAt, -1);
-        QCOMPARE(joined(encoded.pieces).toHex(' '), bytes.toHex(' '));
+        QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));
         if (QTest::currentTestFailed())
             qWarning() << "bytes" << bytes.toHex(' ');
         QVERIFY(!QTest::currentTestFailed());
@@ -330,7 +295,7 @@ void tst_ParallelCodec::utf16PiecesEndInLineFeedUnits()
     QCOMPARE(found, ends);
 }
 
-void tst_ParallelCodec::byteOrderMarkIsSkippedAndWritten()
+void tst_ParallelCodec::byteOrderMarkIsSkipped()
 {
     const QByteArray bytes = "\xEF\xBB\xBF\xE6\x97\xA5\n"_ba;
     const FileFormat format{Encoding::Utf8, true, LineBreak::CrLf};
@@ -339,33 +304,6 @@ void tst_ParallelCodec::byteOrderMarkIsSkippedAndWritten()
     const Joined text = joined(decoded.pieces);
     QCOMPARE(text.text, u"日\r\n"_s);
     QCOMPARE(decoded.format, (FileFormat{Encoding::Utf8, true, LineBreak::Lf}));
-    QCOMPARE(joined(ParallelCodec::encode(decoded.format, text.text, text.marks, {4, 1}).pieces),
-             bytes);
-}
-
-void tst_ParallelCodec::firstUnencodableCharacterIsTheWholeText_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qsizetype>("failedAt");
-
-    QTest::newRow("in the last piece") << u"ab\ncd\nef€"_s << qsizetype(8);
-    QTest::newRow("in two pieces") << u"a€\nb€\n"_s << qsizetype(1);
-    QTest::newRow("right after a cut") << u"ab\n€b\n"_s << qsizetype(3);
-    QTest::newRow("lone lead before a joining kanji at a cut")
-        << u"a\n"_s + marker(0x81) + u"日\n"_s << qsizetype(2);
-}
-
-void tst_ParallelCodec::firstUnencodableCharacterIsTheWholeText()
-{
-    QFETCH(QString, text);
-    QFETCH(qsizetype, failedAt);
-    QCOMPARE(Codec::encode(Encoding::ShiftJis, text, {}, LineBreak::CrLf).failedAt, failedAt);
-    for (qint64 pieces = 1; pieces <= 4; ++pieces) {
-        const ParallelCodec::Encoded encoded =
-            ParallelCodec::encode(FileFormat{}, text, {}, {pieces, 1});
-        QCOMPARE(encoded.failedAt, failedAt);
-        QVERIFY(encoded.pieces.empty());
-    }
 }
 
 void tst_ParallelCodec::fileChangedWhileReadIsNoticed()

@@ -5,6 +5,7 @@
 #include "files/OriginalForm.h"
 #include "files/TextFile.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/TextBuffers.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,7 +156,7 @@ void tst_TextFileFormats::fileComesBackByteForByte()
     const Whole whole = wholeOf(read);
 
     const QString copy = path(u"copy.txt"_s);
-    QVERIFY2(TextFile::write(copy, whole.text, whole.marks, read.format, &error),
+    QVERIFY2(TextFile::write(copy, *TextBuffers::of(whole.text, whole.marks), read.format, &error),
              qPrintable(error));
     QCOMPARE(FileBytes::read(copy).toHex(' '), bytes.toHex(' '));
 }
@@ -215,7 +216,8 @@ void tst_TextFileFormats::unencodableCharacterRefusesTheSave()
     const QString file = path(u"kept.txt"_s);
     QVERIFY(FileBytes::write(file, "kept"_ba));
     QString error;
-    QVERIFY(!TextFile::write(file, text, {}, {encoding, false, LineBreak::CrLf}, &error));
+    QVERIFY(
+        !TextFile::write(file, *TextBuffers::of(text), {encoding, false, LineBreak::CrLf}, &error));
     QCOMPARE(error,
              u"ファイルに保存できません: "_s + file + u'\n' + named +
                  u"\n「ファイル」メニューの「文字コードと改行」で UTF-8 を選ぶと保存できます。"_s);

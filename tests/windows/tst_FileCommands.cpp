@@ -28,6 +28,7 @@ private slots:
     void openThenCancelOpensNothing();
     void openReadsShiftJisAndSaveWritesTheSameBytes();
     void openOfAMissingFileReportsAndKeepsADocumentCaption();
+    void openTellsOfTheCopyThatACutOffSaveLeft();
     void saveOfANewWindowAsksForAName_data();
     void saveOfANewWindowAsksForAName();
     void refusedSaveLeavesTheFileAndTheText();
@@ -81,6 +82,27 @@ void tst_FileCommands::openOfAMissingFileReportsAndKeepsADocumentCaption()
     QVERIFY(desktop().messageBoxes.first().text.contains(missing));
     QCOMPARE(active()->windowTitle(), u"Document 2"_s);
     QVERIFY(!QFile::exists(missing));
+}
+
+// A save in place cut off after it copied the old content: the next open names the copy
+// in one message, asks nothing and opens the file as it is.
+void tst_FileCommands::openTellsOfTheCopyThatACutOffSaveLeft()
+{
+    const QString file = path(u"notes.txt"_s);
+    const QString copy = path(u"notes.txt.kelvora-backup"_s);
+    QVERIFY(FileBytes::write(file, "half new"_ba));
+    QVERIFY(FileBytes::write(copy, "old whole"_ba));
+    QVERIFY(QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner));
+    desktop().fileDialogAnswers = {file};
+
+    frame()->mnuFileOpen->trigger();
+    QCOMPARE(active()->windowTitle(), file);
+    QCOMPARE(active()->rtfText->Text(), u"half new"_s);
+    QCOMPARE(desktop().messageBoxes.size(), 1);
+    QVERIFY2(desktop().messageBoxes.first().text.contains(copy),
+             qPrintable(desktop().messageBoxes.first().text));
+    QCOMPARE(desktop().messageBoxes.first().icon, int(QMessageBox::Information));
+    QCOMPARE(FileBytes::read(copy), "old whole"_ba);
 }
 
 void tst_FileCommands::saveOfANewWindowAsksForAName_data()
@@ -141,7 +163,7 @@ void tst_FileCommands::failedSaveNamesThePathAndTheReason_data()
     QTest::newRow("a folder in the way") << u"folder"_s << u"同じ名前のフォルダーがあります。"_s;
     QTest::newRow("no such folder")
         << u"missing/new.txt"_s << u"ファイルまたはフォルダーが見つかりません。"_s;
-    QTest::newRow("full disk") << u"/dev/full"_s << u"ディスクの空き容量が足りません。"_s;
+    QTest::newRow("a device") << u"/dev/full"_s << u"通常のファイルではありません。"_s;
 }
 
 void tst_FileCommands::failedSaveNamesThePathAndTheReason()

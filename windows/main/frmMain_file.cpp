@@ -3,6 +3,7 @@
 #include "platform/MissingFile.h"
 #include "platform/MsgBox.h"
 #include "platform/RichTextBox.h"
+#include "windows/FileIntake.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
@@ -66,13 +67,15 @@ void frmMain::openFile(const QString& path)
     newDocWindow();
     frmDocument* document = ActiveForm();
     QString error;
-    if (!document->rtfText->LoadFile(path, &error)) {
+    QString notice;
+    if (!document->rtfText->LoadFile(path, &error, &notice)) {
         // The window keeps its "Document" caption, so that no later Save writes over a file
         // that was never read.
         MsgBox::show(this, error, MsgBox::vbCritical);
         return;
     }
     document->setWindowTitle(path);
+    FileIntake::tellNotice(this, notice);
 }
 
 void frmMain::openOrCreateFile(const QString& path)

@@ -65,8 +65,12 @@ frmDocument* frmMain::ProcessFile(const QString& FileName)
         return document;
     }
     // The new window reads the file as File > Open does, in the file's own format.
-    if (FileIntake::takeInText(this, FileName,
-                               [&] { return document->rtfText->LoadFile(FileName); }))
+    QString notice;
+    if (FileIntake::takeInText(this, FileName, [&] {
+            return document->rtfText->LoadFile(FileName, nullptr, &notice);
+        })) {
         document->setWindowTitle(FileName);
+        FileIntake::tellNotice(this, notice);
+    }
     return document;
 }

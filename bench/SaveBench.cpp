@@ -1,0 +1,194 @@
+#include "bench/SaveBench.h"
+
+#include "bench/ChildProcess.h"
+#include "bench/CommandBaseline.h"
+#include "bench/FileBench.h"
+#include "bench/ThreadChoice.h"
+#include "bench/Timing.h"
+#include "files/Codec.h"
+#include "platform/RichTextBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const RatioGoal noGoal{0.0, qInf(), u"-"_s};
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir temporary;
+    return temporary;
+}
+
+// A character typed at the caret, as the user types one before saving.
+void typeCharacter(RichTextBox& box)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_s);
+    QCoreApplication::sendEvent(&box, &press);
+}
+
+// Times the save of the box after a character typed, and after each save dd writing the
+// same bytes into the same folder and syncing them; dd's side is empty when it cannot run.
+struct SaveAndDd {
+    Runs save;
+    Runs dd;
+};
+
+SaveAndDd saveAndDd(RichTextBox& box, int repetitions)
+{
+    const QString saved = folder().filePath(u"saved.txt"_s);
+    const QString copy = folder().filePath(u"dd.txt"_s);
+    QList<double> save;
+    QList<double> dd;
+    for (int run = 0; run < repetitions; ++run) {
+        typeCharacter(box);
+        save.append(secondsOf([&] { return box.SaveFile(saved, 1); }));
+        const Runs written = commandRuns(
+            u"dd"_s,
+            {u"if="_s + saved, u"of="_s + copy, u"bs=4M"_s, u"conv=fsync"_s, u"status=none"_s}, 1);
+        if (written.isMeasured())
+            dd.append(written.median());
+    }
+    return {Runs(save), dd.size() == save.size() ? Runs(dd) : Runs()};
+}
+
+// A Japanese text of about the size in Shift_JIS that every encoding of the saves can hold.
+QString japaneseText(qsizetype megabytes)
+{
+    const QStringList lines = {
+        u"今日は晴れ。東京から大阪へ新幹線で移動する予定です。\r\n"_s,
+        u"Meeting notes: 会議は午後三時から、第二会議室で行います。\r\n"_s,
+        u"カタカナとひらがな、漢字の混じった普通の文です。ｶﾀｶﾅもあります。\r\n"_s,
+        u"The quick brown fox jumps over the lazy dog.\r\n"_s,
+    };
+    QRandomGenerator random(23);
+    QString text;
+    // Two thirds of the bytes are double-byte characters, one character each.
+    text.reserve(megabytes * 700'000);
+    while (text.size() < megabytes * 650'000)
+        text += lines.at(random.bounded(int(lines.size())));
+    return text;
+}
+
+const QString& japaneseFile50MB()
+{
+    static const QString path = [] {
+        const QString file = folder().filePath(u"japanese.txt"_s);
+        QFile out(file);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(
+                Codec::encode(Encoding::ShiftJis, japaneseText(50), {}, LineBreak::CrLf).bytes);
+        return file;
+    }();
+    return path;
+}
+
+// The Shift_JIS, UTF-8 and EUC-JP saves of the same text on 4 cores, run by run in turn.
+struct EncodingSaves {
+    Runs shiftJis;
+    Runs utf8;
+    Runs eucJp;
+};
+
+const EncodingSaves& encodingSaves()
+{
+    static const EncodingSaves saves = [] {
+        RichTextBox box;
+        box.LoadFile(japaneseFile50MB());
+        const ThreadChoice choice(4);
+        const QString saved = folder().filePath(u"encoded.txt"_s);
+        QList<double> seconds[3];
+        const Encoding encodings[3] = {Encoding::ShiftJis, Encoding::Utf8, Encoding::EucJp};
+        for (int run = 0; run < 5; ++run) {
+            for (int kind = 0; kind < 3; ++kind) {
+                box.setSaveEncoding(encodings[kind], false);
+                typeCharacter(box);
+                seconds[kind].append(secondsOf([&] { return box.SaveFile(saved, 1); }));
+            }
+        }
+        return EncodingSaves{Runs(seconds[0]), Runs(seconds[1]), Runs(seconds[2])};
+    }();
+    return saves;
+}
+
+qint64 residentBytes()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+} // namespace
+
+Measurement saveAgainstDd(int megabytes, int cores)
+{
+    RichTextBox box;
+    box.LoadFile(shiftJisFile(megabytes));
+    const ThreadChoice choice(cores);
+    const SaveAndDd runs = saveAndDd(box, megabytes >= 500 ? 3 : 5);
+    return {u"save %1 MB after a key, to its rename, on %2"_s.arg(megabytes).arg(
+                ThreadChoice::coresName(cores)),
+            runs.save, u"dd conv=fsync"_s, runs.dd,
+            cores == 4 ? RatioGoal{0.0, 1.25, u"<= 1.25"_s} : noGoal};
+}
+
+Measurement saveAddedMemory50MB()
+{
+    const QString file = shiftJisFile(50);
+    const QList<Runs> added =
+        repeatedChildRuns({u"save-added-memory"_s, file, folder().filePath(u"memory.txt"_s)}, 3, 1);
+    return {u"memory the save of 50 MB adds"_s,
+            added.value(0),
+            u"the file's size"_s,
+            Runs({double(QFileInfo(file).size())}),
+            RatioGoal{0.0, 0.10, u"< 0.10"_s},
+            Measurement::Unit::Bytes};
+}
+
+Measurement saveInUtf8AgainstShiftJis50MB()
+{
+    return {u"save 50 MB in UTF-8 on 4 cores"_s, encodingSaves().utf8,
+            u"the same text's Shift_JIS save"_s, encodingSaves().shiftJis,
+            RatioGoal{0.0, 1.1, u"<= 1.1"_s}};
+}
+
+Measurement saveInEucJpAgainstShiftJis50MB()
+{
+    return {u"save 50 MB in EUC-JP on 4 cores"_s, encodingSaves().eucJp,
+            u"the same text's Shift_JIS save"_s, encodingSaves().shiftJis,
+            RatioGoal{0.0, 1.1, u"<= 1.1"_s}};
+}
+
+int measureSaveAddedMemory(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = roleArguments();
+    RichTextBox box;
+    if (!box.LoadFile(arguments.value(0)))
+        return EXIT_FAILURE;
+    typeCharacter(box);
+    // The kernel sets the peak back to what is resident now.
+    QFile peak(u"/proc/self/clear_refs"_s);
+    if (!peak.open(QIODevice::WriteOnly) || peak.write("5") != 1)
+        return EXIT_FAILURE;
+    peak.close();
+    const qint64 before = residentBytes();
+    if (!box.SaveFile(arguments.value(1), 1))
+        return EXIT_FAILURE;
+    std::printf("%lld\n", static_cast<long long>(peakResidentBytes() - before));
+    return EXIT_SUCCESS;
+}
