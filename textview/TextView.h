@@ -49,6 +49,10 @@ public:
     // and scrolls the caret into view.
     void setSelection(qsizetype anchor, qsizetype caret);
 
+    // Scrolls the row that shows position to the top of the screen, or as near the top as
+    // the last screenful lets it come.
+    void scrollToTop(qsizetype position);
+
     // Lines wrap at this width in pixels, or at the view's width when that is narrower; 0
     // wraps them at the view's width.
     void setWrapWidth(int pixels);

@@ -30,6 +30,11 @@ QTextLine rowAtHeight(const QTextLayout& layout, qreal y)
 
 } // namespace
 
+void TextView::scrollToTop(qsizetype position)
+{
+    setTop(m_buffer.caretPosition(position));
+}
+
 void TextView::setWrapWidth(int pixels)
 {
     m_wrapWidth = std::max(0, pixels);
