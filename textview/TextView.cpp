@@ -29,10 +29,12 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 
 void TextView::load(QString text)
 {
-    load(TextBlocks::asOnePiece(std::move(text), m_buffer.blockSize()));
+    std::vector<TextBuffer::Piece> pieces;
+    pieces.push_back(m_buffer.piece(std::move(text)));
+    load(std::move(pieces));
 }
 
-void TextView::load(std::vector<TextBlocks::Piece> pieces, TextMarks marks, quint32 attribute)
+void TextView::load(std::vector<TextBuffer::Piece> pieces, TextMarks marks, quint32 attribute)
 {
     m_lazySelections.takeTexts();
     applyChange(m_buffer.load(std::move(pieces), std::move(marks), attribute), 0);

@@ -26,9 +26,9 @@ public:
     // Shows text, its line breaks CR LF, with a fresh undo history and the caret at the
     // start.
     void load(QString text);
-    // The same for a text in pieces prepared for the buffer's block size, with the marks and
-    // the attribute of the text (TextBuffer).
-    void load(std::vector<TextBlocks::Piece> pieces, TextMarks marks = {}, quint32 attribute = 0);
+    // The same for a text in pieces made by the buffer (TextBuffer::piece), with the marks and
+    // the attribute of the text.
+    void load(std::vector<TextBuffer::Piece> pieces, TextMarks marks = {}, quint32 attribute = 0);
     // Replaces [from, to) with text, its line breaks CR LF, as an undo step of its own, and
     // puts the caret after it.
     void replace(qsizetype from, qsizetype to, const QString& text);
