@@ -5,6 +5,7 @@
 #include "bench/DropBench.h"
 #include "bench/EditorOpen.h"
 #include "bench/FileBench.h"
+#include "bench/HugePagesBench.h"
 #include "bench/LongLineBench.h"
 #include "bench/ParallelFileBench.h"
 #include "bench/ReplaceAllBench.h"
@@ -29,6 +30,9 @@ constexpr Entry entries[] = {
     {u"file", &save10MB},
     {u"file", &decode50MB},
     {u"file", &detectFormat50MB},
+    {u"file", &decodeWithHugePages50MB<1>},
+    {u"file", &decodeWithHugePages50MB<4>},
+    {u"file", &decodeWithHugePages50MB<15>},
     {u"file", &open50MB},
     {u"file", &save50MB},
     {u"file", &findLastLine50MB},
