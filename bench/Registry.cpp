@@ -7,6 +7,7 @@
 #include "bench/FileBench.h"
 #include "bench/HugePagesBench.h"
 #include "bench/LongLineBench.h"
+#include "bench/PagesAndKeysBench.h"
 #include "bench/ParallelFileBench.h"
 #include "bench/ReplaceAllBench.h"
 #include "bench/ReplaceDialogBench.h"
@@ -69,13 +70,16 @@ constexpr Entry entries[] = {
     {u"view", &selectAllAndCopyLongLine},
     {u"view", &pageDownsIn50MB},
     {u"view", &jumpToEndIn50MB},
+    {u"view", &pageMovesIn50MB},
+    {u"view", &keysIn50MB},
+    {u"view", &pageMovesHeapIn50MB},
 };
 
 constexpr ChildRole roles[] = {
     {"start-editor", &startEditor},    {"start-bare-window", &startBareWindow},
     {"open", &openFileInBox},          {"open-in-editor", &openInEditor},
     {"view-steps", &takeViewSteps},    {"replace-all-dialog", &replaceAllFromDialogInChild},
-    {"drop-files", &dropFilesInChild},
+    {"drop-files", &dropFilesInChild}, {"pages-and-keys", &takePagesAndKeys},
 };
 
 } // namespace
