@@ -127,14 +127,17 @@ void TextView::replaceSelection(const QString& text, TextBuffer::EditKind kind)
 void TextView::applyChange(const TextChange& change, qsizetype caret)
 {
     TextViewAccessible::reportChange(this, change);
+    const std::optional<EditedRows> edited = editedRows(change);
     m_layouts.linesReplaced(change.firstLine, change.linesBefore, change.linesAfter,
                             change.position - m_buffer.lineStart(change.firstLine));
+    moveLastTop(change);
     // The top row keeps its text on the screen, or the change's place when it went.
     if (m_top > change.position)
         m_top = std::max(change.position, m_top + change.added - change.removed);
     m_top = rowStartAt(m_top);
     m_stickyX.reset();
     placeCaret(caret, caret);
+    updateEditedRows(edited, change);
     updateScrollBars();
     ensureCaretVisible();
     emit contentsChange(change.position, change.removed, change.added);
@@ -144,6 +147,7 @@ void TextView::applyChange(const TextChange& change, qsizetype caret)
 void TextView::placeCaret(qsizetype anchor, qsizetype caret)
 {
     const bool moved = anchor != m_anchor || caret != m_caret;
+    const bool selectionShown = m_anchor != m_caret || anchor != caret;
     m_anchor = anchor;
     m_caret = caret;
     Preedit preedit = m_layouts.preedit();
@@ -151,10 +155,13 @@ void TextView::placeCaret(qsizetype anchor, qsizetype caret)
         preedit.line = m_buffer.lineOf(caret);
         preedit.offset = caret - m_buffer.lineStart(preedit.line);
         m_layouts.setPreedit(std::move(preedit));
+        m_lastTop.reset();
     }
     restartBlinking();
-    updateMicroFocus();
-    viewport()->update();
+    // A page move tells input methods where the caret is once it is settled on the page.
+    if (!m_revealBeforePaint)
+        updateMicroFocus();
+    updateCaretMove(selectionShown || m_layouts.preedit().isActive());
     if (moved)
         emit selectionChanged();
 }

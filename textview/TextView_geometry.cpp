@@ -39,9 +39,10 @@ void TextView::setWrapWidth(int pixels)
 {
     m_wrapWidth = std::max(0, pixels);
     m_layouts.setWidth(textWidth());
+    m_lastTop.reset();
     setTop(m_top);
     updateScrollBars();
-    viewport()->update();
+    updateWholeView();
 }
 
 QRect TextView::cursorRect(qsizetype position) const
@@ -67,9 +68,10 @@ void TextView::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_layouts.setFont(font());
+        m_lastTop.reset();
         setTop(m_top);
         updateScrollBars();
-        viewport()->update();
+        updateWholeView();
     }
 }
 
@@ -77,6 +79,7 @@ void TextView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     m_layouts.setWidth(textWidth());
+    m_lastTop.reset();
     setTop(m_top);
     updateScrollBars();
 }
@@ -95,7 +98,7 @@ void TextView::scrollContentsBy(int, int dy)
         const qsizetype position = scrollPosition(verticalScrollBar()->value());
         m_top = rowStartAt(m_buffer.caretPosition(position));
     }
-    viewport()->update();
+    updateWholeView();
 }
 
 void TextView::scrollBarAction(int action)
@@ -161,6 +164,11 @@ const QTextLayout& TextView::layoutOf(qsizetype line, const LinePiece& piece) co
     return m_layouts.layout(m_buffer, line, piece);
 }
 
+int TextView::rowsOf(qsizetype line, const LinePiece& piece) const
+{
+    return m_layouts.rowCount(m_buffer, line, piece);
+}
+
 QTextLine TextView::textLineOf(const Row& row) const
 {
     return layoutOf(row.line, row.piece).lineAt(row.number);
@@ -168,13 +176,17 @@ QTextLine TextView::textLineOf(const Row& row) const
 
 TextView::Row TextView::rowOf(const Spot& spot) const
 {
+    if (rowsOf(spot.line, spot.piece) == 1)
+        return {spot.line, spot.piece, 0};
     const QTextLine row = layoutOf(spot.line, spot.piece).lineForTextPosition(spot.offset);
     return {spot.line, spot.piece, row.lineNumber()};
 }
 
 qsizetype TextView::rowStart(const Row& row) const
 {
-    return positionIn(row.line, row.piece, textLineOf(row).textStart());
+    // The first row starts where its piece does, laid out or not.
+    const int start = row.number == 0 ? 0 : textLineOf(row).textStart();
+    return positionIn(row.line, row.piece, start);
 }
 
 qsizetype TextView::rowStartAt(qsizetype position) const
@@ -184,7 +196,7 @@ qsizetype TextView::rowStartAt(qsizetype position) const
 
 std::optional<TextView::Row> TextView::nextRow(const Row& row) const
 {
-    if (row.number + 1 < layoutOf(row.line, row.piece).lineCount())
+    if (row.number + 1 < rowsOf(row.line, row.piece))
         return Row{row.line, row.piece, row.number + 1};
     if (!row.piece.last)
         return Row{row.line, LinePiece::at(m_buffer, row.line, row.piece.end), 0};
@@ -206,7 +218,7 @@ std::optional<TextView::Row> TextView::previousRow(const Row& row) const
         offset = m_buffer.lineEnd(line) - m_buffer.lineStart(line);
     }
     const LinePiece piece = LinePiece::at(m_buffer, line, offset);
-    return Row{line, piece, layoutOf(line, piece).lineCount() - 1};
+    return Row{line, piece, rowsOf(line, piece) - 1};
 }
 
 qsizetype TextView::topLine() const
@@ -303,6 +315,29 @@ qsizetype TextView::scrollUnit() const
 
 qsizetype TextView::lastTop() const
 {
+    if (!m_lastTop)
+        m_lastTop = lastScreenfulTop();
+    return *m_lastTop;
+}
+
+void TextView::moveLastTop(const TextChange& change)
+{
+    if (!m_lastTop)
+        return;
+    // The last screenful keeps its rows when the change's lines, with the neighbours it takes
+    // in, all lie before the line of its top.
+    const qsizetype moved = *m_lastTop + change.added - change.removed;
+    const bool before = change.position + change.removed < *m_lastTop &&
+                        change.firstLine + change.linesBefore <=
+                            m_buffer.lineOf(moved) - (change.linesAfter - change.linesBefore);
+    if (before)
+        m_lastTop = moved;
+    else
+        m_lastTop.reset();
+}
+
+qsizetype TextView::lastScreenfulTop() const
+{
     Row first = rowOf(spotOf(m_buffer.size()));
     qreal height = textLineOf(first).height();
     for (std::optional<Row> above = previousRow(first); above; above = previousRow(first)) {
@@ -348,7 +383,7 @@ void TextView::setTop(qsizetype position)
     m_top = std::min(rowStartAt(position), lastTop());
     const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
     verticalScrollBar()->setValue(scrollValue(m_top));
-    viewport()->update();
+    updateWholeView();
 }
 
 void TextView::scrollByRows(int rows)
@@ -358,6 +393,7 @@ void TextView::scrollByRows(int rows)
 
 void TextView::ensureCaretVisible()
 {
+    m_revealBeforePaint = false;
     // A hidden view has no screen to fill yet: it shows the caret once it is shown.
     if (!isVisible()) {
         m_revealCaretOnShow = true;
@@ -392,17 +428,31 @@ void TextView::ensureCaretVisible()
     forgetHiddenLayouts();
 }
 
-// Called after painting and after scrolling to the caret, where no layout is in use: a view
-// that is not painted, or that jumps from place to place, would otherwise keep every piece
-// it ever laid out.
+void TextView::revealCaretBeforePaint()
+{
+    // Qt posts a paint at a low priority, so a call posted now comes before it.
+    if (!std::exchange(m_revealBeforePaint, true))
+        QMetaObject::invokeMethod(this, &TextView::revealPendingCaret, Qt::QueuedConnection);
+}
+
+void TextView::revealPendingCaret()
+{
+    if (!m_revealBeforePaint)
+        return;
+    ensureCaretVisible();
+    updateMicroFocus();
+}
+
+// Called after painting and after moving the caret, where no layout is in use: a view that is
+// not painted, or that jumps from place to place, would otherwise keep every piece it ever
+// laid out. The pieces from the top row to the caret's, and those nearest to them, stay.
 void TextView::forgetHiddenLayouts() const
 {
-    std::optional<LineLayouts::Key> first;
-    LineLayouts::Key last;
-    forEachShownPiece([&](const ShownPiece& shown) {
-        last = {shown.line, shown.piece.index};
-        first = first.value_or(last);
-        return true;
-    });
-    m_layouts.trim(*first, last);
+    const auto keyOf = [this](qsizetype position) {
+        const Spot spot = spotOf(position);
+        return LineLayouts::Key{spot.line, spot.piece.index};
+    };
+    const LineLayouts::Key top = keyOf(m_top);
+    const LineLayouts::Key caret = keyOf(m_caret);
+    m_layouts.trim(std::min(top, caret), std::max(top, caret));
 }
