@@ -69,6 +69,16 @@ void movePages(RichTextBox& box)
     settle();
 }
 
+// Each run of keys writes at the end of a line of its own near the middle, as a user adds to
+// a line, rather than making one line ever longer.
+void typeAtTheEndOfAnotherLine(RichTextBox& box, int run)
+{
+    const TextBuffer& buffer = box.buffer();
+    const qsizetype line = (buffer.lineCount() / 2 + qsizetype(run) * 11) % buffer.lineCount();
+    box.setSelection(buffer.lineEnd(line), buffer.lineEnd(line));
+    settle();
+}
+
 Runs take(Steps steps, RichTextBox& box)
 {
     const double firstScreen = heapInUse();
@@ -83,6 +93,7 @@ Runs take(Steps steps, RichTextBox& box)
                            (2 * pageMoves));
             break;
         case Steps::Keys:
+            typeAtTheEndOfAnotherLine(box, run);
             for (int key = 0; key < keys; ++key) {
                 figures.append(secondsOf([&] {
                     post(box, Qt::Key_X, u"x"_s);
