@@ -195,6 +195,8 @@ private:
     // units, for a text too long for an int), so that any row of any line is reached in a
     // logarithm of the text; the top of the screen is always the start of a row.
     void updateScrollBars();
+    // Gives the scroll bar its exact range, once the last screenful is laid out.
+    void settleScrollRange();
     // Moves the scroll bar by rows for its arrows and page clicks.
     void scrollBarAction(int action);
     int scrollValue(qsizetype position) const;
@@ -252,6 +254,7 @@ private:
     std::optional<qreal> m_stickyX;
     qsizetype m_top = 0; // where the top row of the screen starts
     mutable std::optional<qsizetype> m_lastTop;
+    bool m_settleScrollRangeAfterPaint = false;
     bool m_revealBeforePaint = false;
     bool m_wholeViewUpdated = false; // a paint of the whole view is on its way
     mutable QRect m_paintedCaret;    // where the caret was last drawn

@@ -96,7 +96,7 @@ void TextView::scrollContentsBy(int, int dy)
     // The user moved the scroll bar: the row at its place goes to the top.
     if (dy != 0 && !m_settingScrollBar) {
         const qsizetype position = scrollPosition(verticalScrollBar()->value());
-        m_top = rowStartAt(m_buffer.caretPosition(position));
+        m_top = std::min(rowStartAt(m_buffer.caretPosition(position)), lastTop());
     }
     updateWholeView();
 }
@@ -282,9 +282,28 @@ QRect TextView::caretRect(const QTextLayout& layout, qreal top, int layoutOffset
 
 void TextView::updateScrollBars()
 {
+    QScrollBar* vertical = verticalScrollBar();
+    // At the top of a text of many screens, as a load leaves the view, the vertical bar is
+    // shown whatever its range. Until the next paint the range then reaches to the end of
+    // the text and the steps stay, so that neither the last screenful nor the screen is laid
+    // out before the paint needs it; settleScrollRange() follows the paint. A bar that comes
+    // into view takes its place at once, not when Qt's queued layout of the bars comes, so
+    // that the first paint already has the width the bar leaves.
+    if (!m_lastTop && m_top == 0 && m_buffer.lineCount() > 2 * pageRows()) {
+        m_settleScrollRangeAfterPaint = true;
+        {
+            const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
+            vertical->setRange(0, scrollValue(m_buffer.size()));
+            vertical->setValue(0);
+        }
+        if (isVisible() && !vertical->isVisible()) {
+            QEvent layOutBars(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &layOutBars);
+        }
+        return;
+    }
     const qsizetype last = lastTop();
     m_top = std::min(m_top, last);
-    QScrollBar* vertical = verticalScrollBar();
     const qsizetype bottom = positionAt(QPointF(0, viewport()->height()));
     {
         const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
@@ -296,6 +315,12 @@ void TextView::updateScrollBars()
     const int overflow = int(std::ceil(widestVisibleRow())) + 2 * margin - viewport()->width();
     horizontal->setRange(0, std::max(0, overflow));
     horizontal->setPageStep(viewport()->width());
+}
+
+void TextView::settleScrollRange()
+{
+    lastTop();
+    updateScrollBars();
 }
 
 int TextView::scrollValue(qsizetype position) const
@@ -380,7 +405,9 @@ qreal TextView::widestVisibleRow() const
 
 void TextView::setTop(qsizetype position)
 {
-    m_top = std::min(rowStartAt(position), lastTop());
+    // No screenful starts before the text does: the top needs no last screenful.
+    const qsizetype start = rowStartAt(position);
+    m_top = start == 0 ? 0 : std::min(start, lastTop());
     const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
     verticalScrollBar()->setValue(scrollValue(m_top));
     updateWholeView();

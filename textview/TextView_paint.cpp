@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 void TextView::paintEvent(QPaintEvent* event)
 {
@@ -25,6 +26,8 @@ void TextView::paintEvent(QPaintEvent* event)
         return true;
     });
     forgetHiddenLayouts();
+    if (std::exchange(m_settleScrollRangeAfterPaint, false))
+        QMetaObject::invokeMethod(this, &TextView::settleScrollRange, Qt::QueuedConnection);
 }
 
 // Only the rows within area are drawn: a caret blink in a piece of many rows draws one.
