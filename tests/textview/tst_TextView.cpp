@@ -360,15 +360,18 @@ void tst_TextView::caretPlacedWhileHiddenIsInViewOnceShown()
     QVERIFY(view.viewport()->rect().contains(view.cursorRect(text.size())));
 }
 
-// A load leaves the last screenful to be laid out after the first paint; from then on the
-// scroll bar ends where Ctrl+End takes the view, and no further.
+// A load of a long text shows the vertical bar at once, so that the first paint has the
+// width the bar leaves, and leaves the last screenful to be laid out after that paint; from
+// then on the bar ends where Ctrl+End takes the view, and no further.
 void tst_TextView::scrollRangeEndsAtTheLastScreenfulOncePainted()
 {
     TextView view;
     prepare(view, u"a short text"_s, 0);
+    QScrollBar* vertical = view.verticalScrollBar();
+    QVERIFY(!vertical->isVisible());
     const QString text = numberedLines(10'000);
     view.load(text);
-    QScrollBar* vertical = view.verticalScrollBar();
+    QVERIFY(vertical->isVisible());
     QTRY_VERIFY(vertical->maximum() < text.size() - 100);
     press(view, QKeySequence(u"Ctrl+End"_s));
     QCOMPARE(vertical->value(), vertical->maximum());
