@@ -3,7 +3,6 @@
 #include "textview/TextBuffer.h"
 
 #include <QFontInfo>
-#include <QFontMetricsF>
 
 namespace {
 
@@ -47,7 +46,7 @@ bool isSetOnItsOwn(char32_t character)
 
 void AdvanceBounds::setFont(const QFont& font)
 {
-    m_font = font;
+    m_metrics = QFontMetricsF(font);
     m_margin = QFontInfo(font).pixelSize() / 2.0;
     m_bounds.clear();
 }
@@ -76,10 +75,14 @@ qreal AdvanceBounds::boundOf(char32_t character)
         return *found;
     if (m_bounds.size() >= mostBounds)
         m_bounds.clear();
-    const qreal bound =
-        isSetOnItsOwn(character)
-            ? QFontMetricsF(m_font).horizontalAdvance(QString::fromUcs4(&character, 1)) + m_margin
-            : -1;
+    qreal bound = -1;
+    if (isSetOnItsOwn(character)) {
+        // A character of the basic plane is measured from its glyph alone, without shaping.
+        const qreal advance = QChar::requiresSurrogates(character)
+                                  ? m_metrics.horizontalAdvance(QString::fromUcs4(&character, 1))
+                                  : m_metrics.horizontalAdvance(QChar(char16_t(character)));
+        bound = advance + m_margin;
+    }
     m_bounds.insert(character, bound);
     return bound;
 }

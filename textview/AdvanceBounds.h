@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 
 class TextBuffer;
@@ -23,7 +24,7 @@ private:
     // tell.
     qreal boundOf(char32_t character);
 
-    QFont m_font;
+    QFontMetricsF m_metrics{QFont()};
     qreal m_margin = 0;
     QHash<char32_t, qreal> m_bounds;
 };

@@ -176,7 +176,8 @@ QTextLine TextView::textLineOf(const Row& row) const
 
 TextView::Row TextView::rowOf(const Spot& spot) const
 {
-    if (rowsOf(spot.line, spot.piece) == 1)
+    // A piece's first row holds its start.
+    if (spot.offset == 0 || rowsOf(spot.line, spot.piece) == 1)
         return {spot.line, spot.piece, 0};
     const QTextLine row = layoutOf(spot.line, spot.piece).lineForTextPosition(spot.offset);
     return {spot.line, spot.piece, row.lineNumber()};
