@@ -7,7 +7,9 @@
 #include "bench/EditorOpen.h"
 #include "bench/EncodingBench.h"
 #include "bench/FileBench.h"
+#include "bench/HugePagesBench.h"
 #include "bench/LongLineBench.h"
+#include "bench/PagesAndKeysBench.h"
 #include "bench/ParallelFileBench.h"
 #include "bench/ReplaceAllBench.h"
 #include "bench/ReplaceDialogBench.h"
@@ -32,6 +34,9 @@ constexpr Entry entries[] = {
     {u"file", &save10MB},
     {u"file", &decode50MB},
     {u"file", &detectFormat50MB},
+    {u"file", &decodeWithHugePages50MB<1>},
+    {u"file", &decodeWithHugePages50MB<4>},
+    {u"file", &decodeWithHugePages50MB<15>},
     {u"file", &open50MB},
     {u"file", &save50MB},
     {u"file", &findLastLine50MB},
@@ -90,6 +95,9 @@ constexpr Entry entries[] = {
     {u"copy", &cutAllOf50MB},
     {u"copy", &copyAllOf500MB},
     {u"copy", &cutAllOf500MB},
+    {u"view", &pageMovesIn50MB},
+    {u"view", &keysIn50MB},
+    {u"view", &pageMovesHeapIn50MB},
 };
 
 constexpr ChildRole roles[] = {
@@ -102,6 +110,7 @@ constexpr ChildRole roles[] = {
     {"drop-files", &dropFilesInChild},
     {"copy-steps", &takeCopySteps},
     {"save-added-memory", &measureSaveAddedMemory},
+    {"pages-and-keys", &takePagesAndKeys},
 };
 
 } // namespace

@@ -10,16 +10,15 @@
 
 namespace {
 
-// The pieces of a file's text as blocks for the box, made on all the cores; the pieces
-// give up their characters.
-std::vector<TextBlocks::Piece> blockPieces(std::vector<ParallelCodec::LinePiece>& decoded,
-                                           qsizetype blockSize)
+// The pieces of a file's text as the buffer takes them, made on all the cores; the decoded
+// pieces give up their characters.
+std::vector<TextBuffer::Piece> bufferPieces(std::vector<ParallelCodec::LinePiece>& decoded,
+                                            const TextBuffer& buffer)
 {
-    std::vector<TextBlocks::Piece> pieces(decoded.size());
+    std::vector<TextBuffer::Piece> pieces(decoded.size());
     Parallel::runAtOnce(qsizetype(decoded.size()), [&](qsizetype piece) {
         ParallelCodec::LinePiece& lines = decoded[size_t(piece)];
-        pieces[size_t(piece)] =
-            TextBlocks::Piece(std::exchange(lines.text, {}), lines.breakEnds, blockSize);
+        pieces[size_t(piece)] = buffer.piece(std::exchange(lines.text, {}), lines.breakEnds);
         lines.breakEnds = {};
     });
     return pieces;
@@ -62,7 +61,7 @@ bool RichTextBox::LoadFile(const QString& path, QString* error, QString* notice)
         *notice = TextFile::interruptedSaveNotice(path);
     const bool loaded = MemoryGuard::attempt([&] {
         TextMarks marks = marksOf(read.pieces);
-        load(blockPieces(read.pieces, buffer().blockSize()), std::move(marks),
+        load(bufferPieces(read.pieces, buffer()), std::move(marks),
              FileFormats::toWord(read.format));
     });
     emit formatChanged();

@@ -3,19 +3,23 @@
 #include "textview/TextBuffer.h"
 
 #include <QTextOption>
+#include <iterator>
 #include <vector>
 
 namespace {
 
 // A few screens of text, however it is cut into lines: scrolling back and forth re-lays out
-// nothing, and the memory of the layouts stays bounded.
+// nothing, and the memory of the layouts stays bounded. A trim keeps three quarters of it, so
+// that a view moving on trims once in many screens.
 constexpr qsizetype keptCharacters = 256 * 1024;
+constexpr qsizetype trimmedCharacters = keptCharacters / 4 * 3;
 
 } // namespace
 
 void LineLayouts::setFont(const QFont& font)
 {
     m_font = font;
+    m_advances.setFont(font);
     clear();
 }
 
@@ -46,6 +50,23 @@ const QTextLayout& LineLayouts::layout(const TextBuffer& buffer, qsizetype line,
         m_characters += length;
     }
     return *found->second.layout;
+}
+
+const QTextLayout* LineLayouts::laidOut(qsizetype line, const LinePiece& piece) const
+{
+    const auto found = m_layouts.find({line, piece.index});
+    return found == m_layouts.end() ? nullptr : found->second.layout.get();
+}
+
+int LineLayouts::rowCount(const TextBuffer& buffer, qsizetype line, const LinePiece& piece)
+{
+    if (const QTextLayout* laid = laidOut(line, piece))
+        return laid->lineCount();
+    const qsizetype start = buffer.lineStart(line);
+    if (!holdsPreedit(line, piece) &&
+        m_advances.fitInOneRow(buffer, start + piece.start, start + piece.end, m_width))
+        return 1;
+    return layout(buffer, line, piece).lineCount();
 }
 
 qreal LineLayouts::height(const QTextLayout& layout)
@@ -101,8 +122,22 @@ void LineLayouts::trim(Key first, Key last)
 {
     if (m_characters <= keptCharacters)
         return;
-    forget(m_layouts.begin(), m_layouts.lower_bound(first));
-    forget(m_layouts.upper_bound(last), m_layouts.end());
+    // Distances in lines, then in pieces of the same line.
+    const auto distance = [](Key from, Key to) {
+        return Key{to.first - from.first, to.second - from.second};
+    };
+    while (m_characters > trimmedCharacters) {
+        const auto front = m_layouts.begin();
+        const auto back = std::prev(m_layouts.end());
+        const bool frontKept = front->first >= first;
+        const bool backKept = back->first <= last;
+        if (frontKept && backKept)
+            return;
+        const bool frontFarther = !frontKept && (backKept || distance(front->first, first) >=
+                                                                 distance(last, back->first));
+        const auto farthest = frontFarther ? front : back;
+        forget(farthest, std::next(farthest));
+    }
 }
 
 bool LineLayouts::holdsPreedit(qsizetype line, const LinePiece& piece) const

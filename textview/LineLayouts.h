@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textview/AdvanceBounds.h"
 #include "textview/LinePieces.h"
 
 #include <QFont>
@@ -24,9 +25,12 @@ struct Preedit {
 };
 
 // The laid-out pieces of the lines of a view, each laid out when first asked for and kept
-// while it may be shown again. A view asks only for the pieces it shows, so a huge text or
-// a huge line costs no more to show than a small one. Offsets into a layout count its text,
-// which holds the preedit text as well when the piece has it.
+// while it may be shown again: those around the view stay, up to a bound on the characters
+// laid out, until their line changes or the width or the font does. A view asks only for the
+// pieces it shows, so a huge text or a huge line costs no more to show than a small one, and
+// the rows of a piece it only passes over are counted without a layout where they surely
+// are one. Offsets into a layout count its text, which holds the preedit text as well when
+// the piece has it.
 class LineLayouts {
 public:
     void setFont(const QFont& font);
@@ -36,6 +40,10 @@ public:
     const Preedit& preedit() const { return m_preedit; }
 
     const QTextLayout& layout(const TextBuffer& buffer, qsizetype line, const LinePiece& piece);
+    // The layout of the piece if it is laid out already.
+    const QTextLayout* laidOut(qsizetype line, const LinePiece& piece) const;
+    // The rows of the piece: one when it surely fits in one, else as many as its layout has.
+    int rowCount(const TextBuffer& buffer, qsizetype line, const LinePiece& piece);
     static qreal height(const QTextLayout& layout);
 
     // Where offset (from the line's start) stands in the piece's layout, and back.
@@ -50,9 +58,9 @@ public:
     void clear();
     // A line and the index of one of its pieces.
     using Key = std::pair<qsizetype, qsizetype>;
-    // Keeps memory bounded: once many characters are laid out, forgets the pieces outside
-    // [first, last]. It ends the life of layouts that layout() handed out, so it is called
-    // where none is held.
+    // Keeps memory bounded: once many characters are laid out, forgets the pieces farthest
+    // from [first, last] until a good part of the bound is free again. It ends the life of
+    // layouts that layout() handed out, so it is called where none is held.
     void trim(Key first, Key last);
 
 private:
@@ -70,6 +78,7 @@ private:
 
     Layouts m_layouts;
     qsizetype m_characters = 0; // laid out in all
+    AdvanceBounds m_advances;
     QFont m_font;
     qreal m_width = 0;
     Preedit m_preedit;

@@ -4,13 +4,23 @@
 
 TextBuffer::TextBuffer(qsizetype blockSize) : m_text(blockSize) {}
 
-TextChange TextBuffer::load(QString text)
+TextBuffer::Piece TextBuffer::piece(QString characters) const
 {
-    return load(TextBlocks::asOnePiece(std::move(text), blockSize()));
+    return Piece(std::move(characters), m_text.blockSize());
 }
 
-TextChange TextBuffer::load(std::vector<TextBlocks::Piece> pieces, TextMarks marks,
-                            quint32 attribute)
+TextBuffer::Piece TextBuffer::piece(QString characters, std::span<const qsizetype> breakEnds) const
+{
+    return Piece(std::move(characters), breakEnds, m_text.blockSize());
+}
+
+TextChange TextBuffer::load(QString text, TextMarks marks, quint32 attribute)
+{
+    return load(TextBlocks::asOnePiece(std::move(text), m_text.blockSize()), std::move(marks),
+                attribute);
+}
+
+TextChange TextBuffer::load(std::vector<Piece> pieces, TextMarks marks, quint32 attribute)
 {
     TextChange change{0, size(), 0, 0, lineCount(), 0, {}};
     m_text.load(std::move(pieces));

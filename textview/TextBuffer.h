@@ -45,17 +45,22 @@ struct LineColumn {
 class TextBuffer {
 public:
     using EditKind = EditHistory::Kind;
+    using Piece = TextBlocks::Piece;
 
     // blockSize is the planned number of characters of a block of the text (TextBlocks).
     explicit TextBuffer(qsizetype blockSize = TextBlocks::defaultBlockSize);
 
-    // Takes a whole text, indexes its lines in one pass and starts a fresh history.
-    TextChange load(QString text);
-    // The same for a text in pieces prepared for this buffer's block size, in order, with its
-    // marks and attribute.
-    TextChange load(std::vector<TextBlocks::Piece> pieces, TextMarks marks = {},
-                    quint32 attribute = 0);
-    qsizetype blockSize() const { return m_text.blockSize(); }
+    // A piece of a text to load, its characters cut into the blocks of this buffer and
+    // shared, not copied; the second form takes the breaks as known already, where each CR
+    // LF ends, in order. The pieces of one text may be made on several threads at once.
+    Piece piece(QString characters) const;
+    Piece piece(QString characters, std::span<const qsizetype> breakEnds) const;
+
+    // Takes a whole text with its marks and attribute, indexes its lines in one pass and
+    // starts a fresh history.
+    TextChange load(QString text, TextMarks marks = {}, quint32 attribute = 0);
+    // The same for a text in pieces (piece()), in order.
+    TextChange load(std::vector<Piece> pieces, TextMarks marks = {}, quint32 attribute = 0);
 
     qsizetype size() const { return m_text.size(); }
     // Cheapest when called for positions one after the other.

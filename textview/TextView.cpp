@@ -29,10 +29,12 @@ TextView::TextView(QWidget* parent) : QAbstractScrollArea(parent)
 
 void TextView::load(QString text)
 {
-    load(TextBlocks::asOnePiece(std::move(text), m_buffer.blockSize()));
+    std::vector<TextBuffer::Piece> pieces;
+    pieces.push_back(m_buffer.piece(std::move(text)));
+    load(std::move(pieces));
 }
 
-void TextView::load(std::vector<TextBlocks::Piece> pieces, TextMarks marks, quint32 attribute)
+void TextView::load(std::vector<TextBuffer::Piece> pieces, TextMarks marks, quint32 attribute)
 {
     m_lazySelections.takeTexts();
     applyChangeAt(m_buffer.load(std::move(pieces), std::move(marks), attribute), 0);
@@ -207,11 +209,14 @@ void TextView::showChange(const TextChange& change, qsizetype top, qsizetype car
                           bool revealCaret)
 {
     TextViewAccessible::reportChange(this, change);
+    const std::optional<EditedRows> edited = editedRows(change);
     m_layouts.linesReplaced(change.firstLine, change.linesBefore, change.linesAfter,
                             change.position - m_buffer.lineStart(change.firstLine));
+    moveLastTop(change);
     m_top = rowStartAt(top);
     m_stickyX.reset();
     placeCaret(caret, caret);
+    updateEditedRows(edited, change);
     updateScrollBars();
     if (revealCaret)
         ensureCaretVisible();
@@ -222,12 +227,15 @@ void TextView::showChange(const TextChange& change, qsizetype top, qsizetype car
 void TextView::placeCaret(qsizetype anchor, qsizetype caret)
 {
     const bool moved = anchor != m_anchor || caret != m_caret;
+    const bool selectionShown = m_anchor != m_caret || anchor != caret;
     m_anchor = anchor;
     m_caret = caret;
     movePreeditToCaret();
     restartBlinking();
-    updateMicroFocus();
-    viewport()->update();
+    // A page move tells input methods where the caret is once it is settled on the page.
+    if (!m_revealBeforePaint)
+        updateMicroFocus();
+    updateCaretMove(selectionShown || m_layouts.preedit().isActive());
     if (moved)
         emit selectionChanged();
 }
@@ -240,6 +248,7 @@ void TextView::movePreeditToCaret()
         preedit.line = m_buffer.lineOf(m_caret);
         preedit.offset = m_caret - m_buffer.lineStart(preedit.line);
         m_layouts.setPreedit(std::move(preedit));
+        m_lastTop.reset();
     }
 }
 

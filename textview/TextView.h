@@ -27,9 +27,9 @@ public:
     // Shows text, its line breaks CR LF, with a fresh undo history and the caret at the
     // start.
     void load(QString text);
-    // The same for a text in pieces prepared for the buffer's block size, with the marks and
-    // the attribute of the text (TextBuffer).
-    void load(std::vector<TextBlocks::Piece> pieces, TextMarks marks = {}, quint32 attribute = 0);
+    // The same for a text in pieces made by the buffer (TextBuffer::piece), with the marks and
+    // the attribute of the text.
+    void load(std::vector<TextBuffer::Piece> pieces, TextMarks marks = {}, quint32 attribute = 0);
     // Replaces [from, to) with text, its line breaks CR LF, as an undo step of its own, and
     // puts the caret after it. Out of memory, it throws std::bad_alloc and changes nothing.
     void replace(qsizetype from, qsizetype to, const QString& text);
@@ -61,6 +61,10 @@ public:
     // Selects from anchor to caret, each limited to the text and moved out of a line break,
     // and scrolls the caret into view.
     void setSelection(qsizetype anchor, qsizetype caret);
+
+    // Scrolls the row that shows position to the top of the screen, or as near the top as
+    // the last screenful lets it come.
+    void scrollToTop(qsizetype position);
 
     // Lines wrap at this width in pixels, or at the view's width when that is narrower; 0
     // wraps them at the view's width.
@@ -207,6 +211,7 @@ private:
     Spot caretSpot() const;
     qsizetype positionIn(qsizetype line, const LinePiece& piece, int layoutOffset) const;
     const QTextLayout& layoutOf(qsizetype line, const LinePiece& piece) const;
+    int rowsOf(qsizetype line, const LinePiece& piece) const;
     QTextLine textLineOf(const Row& row) const;
     Row rowOf(const Spot& spot) const;
     qsizetype rowStart(const Row& row) const;
@@ -226,14 +231,20 @@ private:
     // units, for a text too long for an int), so that any row of any line is reached in a
     // logarithm of the text; the top of the screen is always the start of a row.
     void updateScrollBars();
+    // Gives the scroll bar its exact range, once the last screenful is laid out.
+    void settleScrollRange();
     // Moves the scroll bar by rows for its arrows and page clicks.
     void scrollBarAction(int action);
     int scrollValue(qsizetype position) const;
     qsizetype scrollPosition(int value) const;
     qsizetype scrollUnit() const;
     // The start of the top row of the last screenful: the view scrolls no further than to
-    // show the last row at the bottom.
+    // show the last row at the bottom. Worked out once, until an edit near the end of the
+    // text, or a change of size, width or font.
     qsizetype lastTop() const;
+    qsizetype lastScreenfulTop() const;
+    // Keeps the last screenful's top through an edit before it.
+    void moveLastTop(const TextChange& change);
     // The start of the row rows (negative: up) away from the top row, within reach.
     qsizetype topRowsAway(int rows) const;
     qreal widestVisibleRow() const;
@@ -242,9 +253,29 @@ private:
     // Scrolls the text by rows of the screen: down for positive rows, up for negative ones.
     void scrollByRows(int rows);
     void ensureCaretVisible();
+    // The same just before the next paint: page moves faster than the screen is painted
+    // lay out none of the pages they pass.
+    void revealCaretBeforePaint();
+    void revealPendingCaret();
     void forgetHiddenLayouts() const;
 
-    // Painting (TextView_paint.cpp).
+    // Painting (TextView_paint.cpp). Only what changed is painted again: the caret's old and
+    // new places, the rows of an edited line, or everything from an edit down when rows come
+    // or go; a scroll or a selection paints the whole view.
+    void updateWholeView();
+    // After the caret moved: the whole view when a selection or a preedit text is shown
+    // before or after.
+    void updateCaretMove(bool wholeView);
+    // Where the rows an edit changes stood on the screen before it: their top, and the
+    // height of the edited line when the edit stays within one short line.
+    struct EditedRows {
+        qreal top = 0;
+        std::optional<qreal> lineHeight;
+    };
+    // Found once the text has changed but while its old layouts are kept; none when the edit
+    // lies below the screen.
+    std::optional<EditedRows> editedRows(const TextChange& change) const;
+    void updateEditedRows(const std::optional<EditedRows>& rows, const TextChange& change);
     // caretOffset: where the caret stands in the piece's layout, if there.
     void paintPiece(QPainter* painter, const ShownPiece& shown, const QRect& area,
                     std::optional<int> caretOffset) const;
@@ -257,7 +288,12 @@ private:
     // The x that Up, Down and the page keys keep across short lines; none before the first
     // of them.
     std::optional<qreal> m_stickyX;
-    qsizetype m_top = 0;             // where the top row of the screen starts
+    qsizetype m_top = 0; // where the top row of the screen starts
+    mutable std::optional<qsizetype> m_lastTop;
+    bool m_settleScrollRangeAfterPaint = false;
+    bool m_revealBeforePaint = false;
+    bool m_wholeViewUpdated = false; // a paint of the whole view is on its way
+    mutable QRect m_paintedCaret;    // where the caret was last drawn
     bool m_settingScrollBar = false; // the view, not the user, moves the scroll bar
     int m_wheelRemainder = 0;        // the part of a wheel turn too small to scroll a row yet
     int m_wrapWidth = 0;

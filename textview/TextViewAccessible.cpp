@@ -231,14 +231,14 @@ int TextViewAccessible::offsetAtPoint(const QPoint& point) const
     return toOffset(view()->positionAt(inViewport, QTextLine::CursorOnCharacter));
 }
 
-// Brings the start of the substring into view, leaving the caret where it is: its line to
-// the top when it is off the screen, and its column into the width of the view.
+// Brings the start of the substring into view, leaving the caret where it is: its row to
+// the top when it is not wholly on the screen, and its column into the width of the view.
 void TextViewAccessible::scrollToSubstring(int startIndex, int)
 {
-    const TextBuffer& buffer = view()->buffer();
-    const qsizetype start = buffer.caretPosition(startIndex);
-    if (view()->cursorRect(start).isNull())
-        view()->verticalScrollBar()->setValue(toOffset(buffer.lineOf(start)));
+    const qsizetype start = view()->buffer().caretPosition(startIndex);
+    const QRect shown = view()->cursorRect(start);
+    if (shown.isNull() || shown.top() < 0 || shown.bottom() >= view()->viewport()->height())
+        view()->scrollToTop(start);
     const QRect caret = view()->cursorRect(start);
     QScrollBar* horizontal = view()->horizontalScrollBar();
     if (caret.x() < 0 || caret.x() >= view()->viewport()->width())

@@ -30,13 +30,19 @@ QTextLine rowAtHeight(const QTextLayout& layout, qreal y)
 
 } // namespace
 
+void TextView::scrollToTop(qsizetype position)
+{
+    setTop(m_buffer.caretPosition(position));
+}
+
 void TextView::setWrapWidth(int pixels)
 {
     m_wrapWidth = std::max(0, pixels);
     m_layouts.setWidth(textWidth());
+    m_lastTop.reset();
     setTop(m_top);
     updateScrollBars();
-    viewport()->update();
+    updateWholeView();
 }
 
 QRect TextView::cursorRect(qsizetype position) const
@@ -62,9 +68,10 @@ void TextView::changeEvent(QEvent* event)
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         m_layouts.setFont(font());
+        m_lastTop.reset();
         setTop(m_top);
         updateScrollBars();
-        viewport()->update();
+        updateWholeView();
     }
 }
 
@@ -72,6 +79,7 @@ void TextView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     m_layouts.setWidth(textWidth());
+    m_lastTop.reset();
     setTop(m_top);
     updateScrollBars();
 }
@@ -88,9 +96,9 @@ void TextView::scrollContentsBy(int, int dy)
     // The user moved the scroll bar: the row at its place goes to the top.
     if (dy != 0 && !m_settingScrollBar) {
         const qsizetype position = scrollPosition(verticalScrollBar()->value());
-        m_top = rowStartAt(m_buffer.caretPosition(position));
+        m_top = std::min(rowStartAt(m_buffer.caretPosition(position)), lastTop());
     }
-    viewport()->update();
+    updateWholeView();
 }
 
 void TextView::scrollBarAction(int action)
@@ -156,6 +164,11 @@ const QTextLayout& TextView::layoutOf(qsizetype line, const LinePiece& piece) co
     return m_layouts.layout(m_buffer, line, piece);
 }
 
+int TextView::rowsOf(qsizetype line, const LinePiece& piece) const
+{
+    return m_layouts.rowCount(m_buffer, line, piece);
+}
+
 QTextLine TextView::textLineOf(const Row& row) const
 {
     return layoutOf(row.line, row.piece).lineAt(row.number);
@@ -163,13 +176,18 @@ QTextLine TextView::textLineOf(const Row& row) const
 
 TextView::Row TextView::rowOf(const Spot& spot) const
 {
+    // A piece's first row holds its start.
+    if (spot.offset == 0 || rowsOf(spot.line, spot.piece) == 1)
+        return {spot.line, spot.piece, 0};
     const QTextLine row = layoutOf(spot.line, spot.piece).lineForTextPosition(spot.offset);
     return {spot.line, spot.piece, row.lineNumber()};
 }
 
 qsizetype TextView::rowStart(const Row& row) const
 {
-    return positionIn(row.line, row.piece, textLineOf(row).textStart());
+    // The first row starts where its piece does, laid out or not.
+    const int start = row.number == 0 ? 0 : textLineOf(row).textStart();
+    return positionIn(row.line, row.piece, start);
 }
 
 qsizetype TextView::rowStartAt(qsizetype position) const
@@ -179,7 +197,7 @@ qsizetype TextView::rowStartAt(qsizetype position) const
 
 std::optional<TextView::Row> TextView::nextRow(const Row& row) const
 {
-    if (row.number + 1 < layoutOf(row.line, row.piece).lineCount())
+    if (row.number + 1 < rowsOf(row.line, row.piece))
         return Row{row.line, row.piece, row.number + 1};
     if (!row.piece.last)
         return Row{row.line, LinePiece::at(m_buffer, row.line, row.piece.end), 0};
@@ -201,7 +219,7 @@ std::optional<TextView::Row> TextView::previousRow(const Row& row) const
         offset = m_buffer.lineEnd(line) - m_buffer.lineStart(line);
     }
     const LinePiece piece = LinePiece::at(m_buffer, line, offset);
-    return Row{line, piece, layoutOf(line, piece).lineCount() - 1};
+    return Row{line, piece, rowsOf(line, piece) - 1};
 }
 
 qsizetype TextView::topLine() const
@@ -265,9 +283,28 @@ QRect TextView::caretRect(const QTextLayout& layout, qreal top, int layoutOffset
 
 void TextView::updateScrollBars()
 {
+    QScrollBar* vertical = verticalScrollBar();
+    // At the top of a text of many screens, as a load leaves the view, the vertical bar is
+    // shown whatever its range. Until the next paint the range then reaches to the end of
+    // the text and the steps stay, so that neither the last screenful nor the screen is laid
+    // out before the paint needs it; settleScrollRange() follows the paint. A bar that comes
+    // into view takes its place at once, not when Qt's queued layout of the bars comes, so
+    // that the first paint already has the width the bar leaves.
+    if (!m_lastTop && m_top == 0 && m_buffer.lineCount() > 2 * pageRows()) {
+        m_settleScrollRangeAfterPaint = true;
+        {
+            const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
+            vertical->setRange(0, scrollValue(m_buffer.size()));
+            vertical->setValue(0);
+        }
+        if (isVisible() && !vertical->isVisible()) {
+            QEvent layOutBars(QEvent::LayoutRequest);
+            QCoreApplication::sendEvent(this, &layOutBars);
+        }
+        return;
+    }
     const qsizetype last = lastTop();
     m_top = std::min(m_top, last);
-    QScrollBar* vertical = verticalScrollBar();
     const qsizetype bottom = positionAt(QPointF(0, viewport()->height()));
     {
         const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
@@ -279,6 +316,12 @@ void TextView::updateScrollBars()
     const int overflow = int(std::ceil(widestVisibleRow())) + 2 * margin - viewport()->width();
     horizontal->setRange(0, std::max(0, overflow));
     horizontal->setPageStep(viewport()->width());
+}
+
+void TextView::settleScrollRange()
+{
+    lastTop();
+    updateScrollBars();
 }
 
 int TextView::scrollValue(qsizetype position) const
@@ -297,6 +340,29 @@ qsizetype TextView::scrollUnit() const
 }
 
 qsizetype TextView::lastTop() const
+{
+    if (!m_lastTop)
+        m_lastTop = lastScreenfulTop();
+    return *m_lastTop;
+}
+
+void TextView::moveLastTop(const TextChange& change)
+{
+    if (!m_lastTop)
+        return;
+    // The last screenful keeps its rows when the change's lines, with the neighbours it takes
+    // in, all lie before the line of its top.
+    const qsizetype moved = *m_lastTop + change.added - change.removed;
+    const bool before = change.position + change.removed < *m_lastTop &&
+                        change.firstLine + change.linesBefore <=
+                            m_buffer.lineOf(moved) - (change.linesAfter - change.linesBefore);
+    if (before)
+        m_lastTop = moved;
+    else
+        m_lastTop.reset();
+}
+
+qsizetype TextView::lastScreenfulTop() const
 {
     Row first = rowOf(spotOf(m_buffer.size()));
     qreal height = textLineOf(first).height();
@@ -340,10 +406,12 @@ qreal TextView::widestVisibleRow() const
 
 void TextView::setTop(qsizetype position)
 {
-    m_top = std::min(rowStartAt(position), lastTop());
+    // No screenful starts before the text does: the top needs no last screenful.
+    const qsizetype start = rowStartAt(position);
+    m_top = start == 0 ? 0 : std::min(start, lastTop());
     const QScopedValueRollback settingScrollBar(m_settingScrollBar, true);
     verticalScrollBar()->setValue(scrollValue(m_top));
-    viewport()->update();
+    updateWholeView();
 }
 
 void TextView::scrollByRows(int rows)
@@ -353,6 +421,7 @@ void TextView::scrollByRows(int rows)
 
 void TextView::ensureCaretVisible()
 {
+    m_revealBeforePaint = false;
     // A hidden view has no screen to fill yet: it shows the caret once it is shown.
     if (!isVisible()) {
         m_revealCaretOnShow = true;
@@ -387,17 +456,31 @@ void TextView::ensureCaretVisible()
     forgetHiddenLayouts();
 }
 
-// Called after painting and after scrolling to the caret, where no layout is in use: a view
-// that is not painted, or that jumps from place to place, would otherwise keep every piece
-// it ever laid out.
+void TextView::revealCaretBeforePaint()
+{
+    // Qt posts a paint at a low priority, so a call posted now comes before it.
+    if (!std::exchange(m_revealBeforePaint, true))
+        QMetaObject::invokeMethod(this, &TextView::revealPendingCaret, Qt::QueuedConnection);
+}
+
+void TextView::revealPendingCaret()
+{
+    if (!m_revealBeforePaint)
+        return;
+    ensureCaretVisible();
+    updateMicroFocus();
+}
+
+// Called after painting and after moving the caret, where no layout is in use: a view that is
+// not painted, or that jumps from place to place, would otherwise keep every piece it ever
+// laid out. The pieces from the top row to the caret's, and those nearest to them, stay.
 void TextView::forgetHiddenLayouts() const
 {
-    std::optional<LineLayouts::Key> first;
-    LineLayouts::Key last;
-    forEachShownPiece([&](const ShownPiece& shown) {
-        last = {shown.line, shown.piece.index};
-        first = first.value_or(last);
-        return true;
-    });
-    m_layouts.trim(*first, last);
+    const auto keyOf = [this](qsizetype position) {
+        const Spot spot = spotOf(position);
+        return LineLayouts::Key{spot.line, spot.piece.index};
+    };
+    const LineLayouts::Key top = keyOf(m_top);
+    const LineLayouts::Key caret = keyOf(m_caret);
+    m_layouts.trim(std::min(top, caret), std::max(top, caret));
 }

@@ -209,9 +209,10 @@ void TextView::showPreedit(const QInputMethodEvent* event)
         }
     }
     m_layouts.setPreedit(std::move(preedit));
+    m_lastTop.reset();
     updateScrollBars();
     ensureCaretVisible();
-    viewport()->update();
+    updateWholeView();
 }
 
 QVariant TextView::inputMethodQuery(Qt::InputMethodQuery query) const

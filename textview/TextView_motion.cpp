@@ -24,11 +24,17 @@ void TextView::moveCaret(Motion motion, bool select)
         to = selectionEnd();
 
     m_buffer.endEditGroup();
-    placeCaret(select ? m_anchor : to, to);
-    // The page keys scroll the text with the caret, which keeps its place on the screen.
-    if (byPage)
+    // The page keys scroll the text with the caret, which keeps its place on the screen;
+    // whether it is wholly shown there is settled before the page is painted.
+    if (byPage) {
         scrollByRows(motion == Motion::NextPage ? pageRows() : -pageRows());
-    ensureCaretVisible();
+        revealCaretBeforePaint();
+    }
+    placeCaret(select ? m_anchor : to, to);
+    if (byPage)
+        forgetHiddenLayouts();
+    else
+        ensureCaretVisible();
 }
 
 qsizetype TextView::target(Motion motion) const

@@ -4,9 +4,13 @@
 #include <QFocusEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
+#include <utility>
 
 void TextView::paintEvent(QPaintEvent* event)
 {
+    m_wholeViewUpdated = false;
+    revealPendingCaret();
     QPainter painter(viewport());
     const QRect area = event->rect();
     const Spot caret = caretSpot();
@@ -22,6 +26,8 @@ void TextView::paintEvent(QPaintEvent* event)
         return true;
     });
     forgetHiddenLayouts();
+    if (std::exchange(m_settleScrollRangeAfterPaint, false))
+        QMetaObject::invokeMethod(this, &TextView::settleScrollRange, Qt::QueuedConnection);
 }
 
 // Only the rows within area are drawn: a caret blink in a piece of many rows draws one.
@@ -41,8 +47,10 @@ void TextView::paintPiece(QPainter* painter, const ShownPiece& shown, const QRec
         painter->fillRect(lineBreak, palette().brush(QPalette::Highlight));
     }
 
-    if (caretOffset && m_caretShown && m_preeditCursorShown && hasFocus())
+    if (caretOffset && m_caretShown && m_preeditCursorShown && hasFocus()) {
         layout.drawCursor(painter, origin, *caretOffset);
+        m_paintedCaret = caretRect(layout, shown.top, *caretOffset);
+    }
 }
 
 QList<QTextLayout::FormatRange> TextView::selectionFormats(qsizetype line,
@@ -65,12 +73,67 @@ void TextView::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     restartBlinking();
-    viewport()->update();
+    updateWholeView();
 }
 
 void TextView::focusOutEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusOutEvent(event);
     m_blinking.stop();
+    updateWholeView();
+}
+
+void TextView::updateWholeView()
+{
+    m_wholeViewUpdated = true;
     viewport()->update();
+}
+
+void TextView::updateCaretMove(bool wholeView)
+{
+    if (wholeView) {
+        updateWholeView();
+    } else if (!m_wholeViewUpdated) {
+        viewport()->update(m_paintedCaret.adjusted(-2, 0, 2, 0));
+        viewport()->update(cursorRect(m_caret).adjusted(-2, 0, 2, 0));
+    }
+}
+
+std::optional<TextView::EditedRows> TextView::editedRows(const TextChange& change) const
+{
+    const Spot spot = spotOf(change.position);
+    // In a line of several pieces the cut before the edit may move as well (LinePiece).
+    const LinePiece first = spot.piece.index == 0
+                                ? spot.piece
+                                : LinePiece::at(m_buffer, spot.line, spot.piece.start - 1);
+    if (m_buffer.lineStart(spot.line) + first.start < m_top)
+        return EditedRows{};
+    const std::optional<qreal> top = pieceTop(spot.line, first);
+    if (!top)
+        return std::nullopt;
+    EditedRows rows{*top, std::nullopt};
+    const bool inOneShortLine = spot.piece.index == 0 && spot.piece.last &&
+                                change.linesBefore == change.linesAfter &&
+                                m_buffer.lineOf(change.position + change.added) == spot.line;
+    // The old layout shows the whole line when it holds all of the line's old characters.
+    const QTextLayout* old = m_layouts.laidOut(spot.line, spot.piece);
+    const qsizetype oldLength = spot.piece.end - change.added + change.removed;
+    if (inOneShortLine && old && old->text().size() == oldLength && !m_layouts.preedit().isActive())
+        rows.lineHeight = LineLayouts::height(*old);
+    return rows;
+}
+
+void TextView::updateEditedRows(const std::optional<EditedRows>& rows, const TextChange& change)
+{
+    if (!rows || m_wholeViewUpdated)
+        return;
+    const int top = int(std::floor(rows->top));
+    int bottom = viewport()->height();
+    if (rows->lineHeight) {
+        const Spot spot = spotOf(change.position);
+        const qreal height = LineLayouts::height(layoutOf(spot.line, spot.piece));
+        if (height == *rows->lineHeight)
+            bottom = int(std::ceil(rows->top + height));
+    }
+    viewport()->update(QRect(0, top, viewport()->width(), bottom - top));
 }

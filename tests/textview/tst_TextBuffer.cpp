@@ -113,7 +113,7 @@ TextBuffer editedInSmallBlocks()
             marks.push_back({text.size() - 2, quint32(1 + line % 7)});
     }
     TextBuffer buffer(16);
-    buffer.load(TextBlocks::asOnePiece(text, buffer.blockSize()), marks, 3);
+    buffer.load(text, marks, 3);
     buffer.replace(9, 81, QString());
     buffer.replace(20, 120, QString());
     buffer.undo();
@@ -580,7 +580,7 @@ void tst_TextBuffer::marksFollowEdits()
     QFETCH(TextMarks, expected);
     const TextMarks loaded{{2, 1}, {6, 2}, {10, 3}};
     TextBuffer buffer;
-    buffer.load(TextBlocks::asOnePiece(u"ab\r\ncd\r\nef"_s, buffer.blockSize()), loaded);
+    buffer.load(u"ab\r\ncd\r\nef"_s, loaded);
 
     buffer.replace(from, to, inserted);
     QCOMPARE(buffer.marks(0, buffer.size() + 1), expected);
@@ -610,7 +610,7 @@ void tst_TextBuffer::randomEditsMoveMarksAndUndoBringsThemBack()
             loaded.push_back({text.size() - 2, quint32(1 + random.bounded(7))});
     }
     TextBuffer buffer(16);
-    buffer.load(TextBlocks::asOnePiece(text, buffer.blockSize()), loaded);
+    buffer.load(text, loaded);
     TextMarks model = loaded;
     const Kind kinds[] = {Kind::Typing, Kind::Deleting, Kind::Command};
     for (int step = 0; step < 2000; ++step) {
@@ -638,7 +638,7 @@ void tst_TextBuffer::randomEditsMoveMarksAndUndoBringsThemBack()
 void tst_TextBuffer::aReplacementWithMarksAndAttributeIsOneUndoStep()
 {
     TextBuffer buffer;
-    buffer.load(TextBlocks::asOnePiece(u"old\r\n"_s, buffer.blockSize()), {{3, 2}}, 7);
+    buffer.load(u"old\r\n"_s, {{3, 2}}, 7);
     buffer.replace(0, buffer.size(), u"new text"_s, {{8, 5}}, 9);
     QVERIFY(holdsInvariants(buffer));
     QCOMPARE(buffer.attribute(), 9u);

@@ -42,6 +42,7 @@ private slots:
     void composingOverASelectionReplacesIt();
     void caretStaysInViewOfALongText();
     void caretPlacedWhileHiddenIsInViewOnceShown();
+    void scrollRangeEndsAtTheLastScreenfulOncePainted();
     void wrappedLineIsWalkedRowByRow();
 };
 
@@ -357,6 +358,26 @@ void tst_TextView::caretPlacedWhileHiddenIsInViewOnceShown()
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(view.viewport()->rect().contains(view.cursorRect(text.size())));
+}
+
+// A load of a long text shows the vertical bar at once, so that the first paint has the
+// width the bar leaves, and leaves the last screenful to be laid out after that paint; from
+// then on the bar ends where Ctrl+End takes the view, and no further.
+void tst_TextView::scrollRangeEndsAtTheLastScreenfulOncePainted()
+{
+    TextView view;
+    prepare(view, u"a short text"_s, 0);
+    QScrollBar* vertical = view.verticalScrollBar();
+    QVERIFY(!vertical->isVisible());
+    const QString text = numberedLines(10'000);
+    view.load(text);
+    QVERIFY(vertical->isVisible());
+    QTRY_VERIFY(vertical->maximum() < text.size() - 100);
+    press(view, QKeySequence(u"Ctrl+End"_s));
+    QCOMPARE(vertical->value(), vertical->maximum());
+    const QRect last = view.cursorRect(view.buffer().lineStart(9'999));
+    QVERIFY(view.viewport()->rect().contains(last));
+    QVERIFY(last.bottom() > view.viewport()->height() - 2 * last.height());
 }
 
 void tst_TextView::wrappedLineIsWalkedRowByRow()

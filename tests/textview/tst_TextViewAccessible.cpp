@@ -137,6 +137,9 @@ struct Span {
 
 enum class Side { Before, At, After };
 
+// Where a substring that a reader asked to see ends up.
+enum class Shown { AtTheTop, WhereItWas, OnTheScreen };
+
 Span spanOf(QAccessibleTextInterface* text, Side side, int offset, Boundary boundary)
 {
     Span span{-1, -1, {}};
@@ -152,6 +155,7 @@ Span spanOf(QAccessibleTextInterface* text, Side side, int offset, Boundary boun
 } // namespace
 
 Q_DECLARE_METATYPE(Side)
+Q_DECLARE_METATYPE(Shown)
 Q_DECLARE_METATYPE(Span)
 Q_DECLARE_METATYPE(HeardEvent)
 Q_DECLARE_METATYPE(Action)
@@ -184,6 +188,8 @@ private slots:
     void spans_data();
     void spans();
     void middleOfALongTextIsReadInPieces();
+    void scrollToSubstringShowsItsFirstRow_data();
+    void scrollToSubstringShowsItsFirstRow();
     void editsAreUndoableSteps();
     void eventsTellChangesCaretAndSelection_data();
     void eventsTellChangesCaretAndSelection();
@@ -409,6 +415,53 @@ void tst_TextViewAccessible::middleOfALongTextIsReadInPieces()
     // The pieces follow one another.
     QCOMPARE(spanOf(text, Side::After, middle, QAccessible::LineBoundary).start, piece.end);
     QCOMPARE(spanOf(text, Side::Before, middle, QAccessible::LineBoundary).end, piece.start);
+}
+
+void tst_TextViewAccessible::scrollToSubstringShowsItsFirstRow_data()
+{
+    QTest::addColumn<int>("firstShownLine");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<Shown>("shown");
+
+    QTest::newRow("below the screen") << 0 << 5'000 << 2 << Shown::AtTheTop;
+    QTest::newRow("above the screen") << 8'000 << 10 << 0 << Shown::AtTheTop;
+    QTest::newRow("a later row of a wrapped line") << 0 << 7'000 << 1'500 << Shown::AtTheTop;
+    QTest::newRow("on the screen") << 4'000 << 4'002 << 3 << Shown::WhereItWas;
+    QTest::newRow("in the last screenful") << 0 << 9'999 << 0 << Shown::OnTheScreen;
+}
+
+// The view's scroll bar counts positions, not lines: a substring far down a text of many
+// lines is shown, not some line near the start.
+void tst_TextViewAccessible::scrollToSubstringShowsItsFirstRow()
+{
+    QFETCH(int, firstShownLine);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(Shown, shown);
+
+    QStringList lines;
+    for (int number = 0; number < 10'000; ++number)
+        lines.append(u"line %1"_s.arg(number));
+    lines[7'000] = u"word "_s.repeated(500);
+    TextView view;
+    prepare(view, lines.join(u"\r\n"_s), 0);
+    QAccessibleTextInterface* text = textOf(view);
+    text->scrollToSubstring(int(view.buffer().lineStart(firstShownLine)), 0);
+    const int start = int(view.buffer().lineStart(line)) + column;
+    const QRect before = text->characterRect(start);
+
+    text->scrollToSubstring(start, start + 4);
+    const QRect after = text->characterRect(start);
+    const QRect viewOnScreen(view.viewport()->mapToGlobal(QPoint(0, 0)), view.viewport()->size());
+    QVERIFY(viewOnScreen.contains(after));
+    if (shown == Shown::AtTheTop)
+        QCOMPARE(after.top(), viewOnScreen.top());
+    else if (shown == Shown::WhereItWas)
+        QCOMPARE(after, before);
+    else
+        QVERIFY(after.top() > viewOnScreen.top());
+    QCOMPARE(view.caret(), 0);
 }
 
 void tst_TextViewAccessible::editsAreUndoableSteps()
