@@ -1,4 +1,5 @@
 #include "files/Codec.h"
+#include "tests/support/Encodings.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -6,12 +7,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The marker of a byte that does not decode.
-QString marker(int byte)
-{
-    return QString(QChar(char16_t(Codec::markerBase + byte)));
-}
 
 constexpr char16_t kMarkerBase = Codec::markerBase;
 
@@ -112,19 +107,22 @@ void tst_Codec::decodesAndEncodesBack_data()
 
     // Only the byte that does not start a character becomes a marker; the next byte is
     // read afresh.
-    QTest::newRow("unassigned pair") << "8540"_ba << marker(0x85) + u"@"_s;
-    QTest::newRow("trail below range") << "8120"_ba << marker(0x81) + u" "_s;
-    QTest::newRow("trail 0x7F") << "817F"_ba << marker(0x81) + u"\u007F"_s;
-    QTest::newRow("trail above range") << "81FD"_ba << marker(0x81) + u"\uF8F1"_s;
-    QTest::newRow("empty row, then kanji") << "EB 93FA"_ba << marker(0xEB) + u"日"_s;
-    QTest::newRow("lone lead at end") << "41 81"_ba << u"A"_s + marker(0x81);
-    QTest::newRow("two lone leads") << "FCFC"_ba << marker(0xFC) + marker(0xFC);
+    QTest::newRow("unassigned pair") << "8540"_ba << Encodings::marker(0x85) + u"@"_s;
+    QTest::newRow("trail below range") << "8120"_ba << Encodings::marker(0x81) + u" "_s;
+    QTest::newRow("trail 0x7F") << "817F"_ba << Encodings::marker(0x81) + u"\u007F"_s;
+    QTest::newRow("trail above range") << "81FD"_ba << Encodings::marker(0x81) + u"\uF8F1"_s;
+    QTest::newRow("empty row, then kanji") << "EB 93FA"_ba << Encodings::marker(0xEB) + u"日"_s;
+    QTest::newRow("lone lead at end") << "41 81"_ba << u"A"_s + Encodings::marker(0x81);
+    QTest::newRow("two lone leads")
+        << "FCFC"_ba << Encodings::marker(0xFC) + Encodings::marker(0xFC);
     // After a lone lead byte a duplicated character keeps the code it was read from where
     // its usual code would join the lead byte into another character.
     QTest::newRow("lone lead, then NEC-selected not sign")
-        << "81 EEF9"_ba << marker(0x81) + u"\uFFE2"_s;
-    QTest::newRow("lone lead, then NEC-selected kanji") << "EE EECC"_ba << marker(0xEE) + u"閒"_s;
-    QTest::newRow("lone lead, then IBM mark") << "4A 87 FA58"_ba << u"J"_s + marker(0x87) + u"㈱"_s;
+        << "81 EEF9"_ba << Encodings::marker(0x81) + u"\uFFE2"_s;
+    QTest::newRow("lone lead, then NEC-selected kanji")
+        << "EE EECC"_ba << Encodings::marker(0xEE) + u"閒"_s;
+    QTest::newRow("lone lead, then IBM mark")
+        << "4A 87 FA58"_ba << u"J"_s + Encodings::marker(0x87) + u"㈱"_s;
 }
 
 void tst_Codec::decodesAndEncodesBack()
@@ -183,11 +181,11 @@ void tst_Codec::unencodableCharacter_data()
     QTest::newRow("lone low surrogate") << QString(QChar(0xDE00)) << qsizetype(0);
 
     // Markers stand only for bytes that can be read alone as themselves.
-    QTest::newRow("marker of an ASCII byte") << marker(0x41) << qsizetype(0);
+    QTest::newRow("marker of an ASCII byte") << Encodings::marker(0x41) << qsizetype(0);
     QTest::newRow("private-use character") << u"\uF741"_s << qsizetype(0);
-    QTest::newRow("marker completing a pair") << marker(0x81) + u"@"_s << qsizetype(0);
+    QTest::newRow("marker completing a pair") << Encodings::marker(0x81) + u"@"_s << qsizetype(0);
     QTest::newRow("two markers making a pair")
-        << u"x"_s + marker(0x81) + marker(0x81) << qsizetype(1);
+        << u"x"_s + Encodings::marker(0x81) + Encodings::marker(0x81) << qsizetype(1);
 }
 
 void tst_Codec::unencodableCharacter()

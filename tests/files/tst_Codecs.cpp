@@ -4,6 +4,7 @@
 #include "files/Codec.h"
 #include "files/OriginalForm.h"
 #include "files/ParallelCodec.h"
+#include "tests/support/Encodings.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -13,15 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 Q_DECLARE_METATYPE(Encoding)
 
 namespace {
-
-constexpr std::array<Encoding, 6> kEncodings{Encoding::ShiftJis, Encoding::Utf8,
-                                             Encoding::Utf16LE,  Encoding::Utf16BE,
-                                             Encoding::EucJp,    Encoding::Iso2022Jp};
-
-QString marker(int byte)
-{
-    return QString(QChar(char16_t(Codec::markerBase + byte)));
-}
 
 // A text as a text view gets it: decoded in one piece, with its marks and settled format.
 struct Decoded {
@@ -106,41 +98,48 @@ void tst_Codecs::decodesTo_data()
                                  << "1b2442467c4b5c386c1b2842201b284931321b2842"_ba << japanese;
 
     QTest::newRow("UTF-8 supplementary") << Encoding::Utf8 << "f09f9880"_ba << u"😀"_s;
-    QTest::newRow("UTF-8 overlong")
-        << Encoding::Utf8 << "c0af41"_ba << marker(0xC0) + marker(0xAF) + u"A"_s;
+    QTest::newRow("UTF-8 overlong") << Encoding::Utf8 << "c0af41"_ba
+                                    << Encodings::marker(0xC0) + Encodings::marker(0xAF) + u"A"_s;
     QTest::newRow("UTF-8 surrogate")
-        << Encoding::Utf8 << "eda080"_ba << marker(0xED) + marker(0xA0) + marker(0x80);
-    QTest::newRow("UTF-8 above U+10FFFF")
-        << Encoding::Utf8 << "f4908080"_ba
-        << marker(0xF4) + marker(0x90) + marker(0x80) + marker(0x80);
-    QTest::newRow("UTF-8 cut short")
-        << Encoding::Utf8 << "41e697"_ba << u"A"_s + marker(0xE6) + marker(0x97);
+        << Encoding::Utf8 << "eda080"_ba
+        << Encodings::marker(0xED) + Encodings::marker(0xA0) + Encodings::marker(0x80);
+    QTest::newRow("UTF-8 above U+10FFFF") << Encoding::Utf8 << "f4908080"_ba
+                                          << Encodings::marker(0xF4) + Encodings::marker(0x90) +
+                                                 Encodings::marker(0x80) + Encodings::marker(0x80);
+    QTest::newRow("UTF-8 cut short") << Encoding::Utf8 << "41e697"_ba
+                                     << u"A"_s + Encodings::marker(0xE6) + Encodings::marker(0x97);
     QTest::newRow("UTF-8 cut short by a break")
-        << Encoding::Utf8 << "e6970a"_ba << marker(0xE6) + marker(0x97) + u"\r\n"_s;
+        << Encoding::Utf8 << "e6970a"_ba
+        << Encodings::marker(0xE6) + Encodings::marker(0x97) + u"\r\n"_s;
     QTest::newRow("UTF-8 NUL") << Encoding::Utf8 << "410042"_ba << u"A\0B"_s;
     QTest::newRow("UTF-16LE lone high surrogate")
-        << Encoding::Utf16LE << "00d84100"_ba << marker(0x00) + marker(0xD8) + u"A"_s;
+        << Encoding::Utf16LE << "00d84100"_ba
+        << Encodings::marker(0x00) + Encodings::marker(0xD8) + u"A"_s;
     QTest::newRow("UTF-16BE lone low surrogate")
-        << Encoding::Utf16BE << "dc000041"_ba << marker(0xDC) + marker(0x00) + u"A"_s;
+        << Encoding::Utf16BE << "dc000041"_ba
+        << Encodings::marker(0xDC) + Encodings::marker(0x00) + u"A"_s;
     QTest::newRow("UTF-16LE pair") << Encoding::Utf16LE << "3dd800de"_ba << u"😀"_s;
-    QTest::newRow("UTF-16LE odd end") << Encoding::Utf16LE << "410042"_ba << u"A"_s + marker(0x42);
+    QTest::newRow("UTF-16LE odd end")
+        << Encoding::Utf16LE << "410042"_ba << u"A"_s + Encodings::marker(0x42);
     QTest::newRow("UTF-16BE breaks")
         << Encoding::Utf16BE << "000d000a000d0041000a"_ba << u"\r\n\r\nA\r\n"_s;
     QTest::newRow("EUC-JP JIS X 0212") << Encoding::EucJp << "8fb0a1"_ba << u"丂"_s;
-    QTest::newRow("EUC-JP lone lead") << Encoding::EucJp << "a141"_ba << marker(0xA1) + u"A"_s;
+    QTest::newRow("EUC-JP lone lead")
+        << Encoding::EucJp << "a141"_ba << Encodings::marker(0xA1) + u"A"_s;
     QTest::newRow("EUC-JP cut short 0x8F")
-        << Encoding::EucJp << "8fb0"_ba << marker(0x8F) + marker(0xB0);
+        << Encoding::EucJp << "8fb0"_ba << Encodings::marker(0x8F) + Encodings::marker(0xB0);
     QTest::newRow("ISO-2022-JP JIS X 0201 Roman")
         << Encoding::Iso2022Jp << "1b284a5c7e1b2842"_ba << u"¥‾"_s;
     QTest::newRow("ISO-2022-JP JIS X 0212") << Encoding::Iso2022Jp << "1b2428443021"_ba << u"丂"_s;
     QTest::newRow("ISO-2022-JP broken escape")
-        << Encoding::Iso2022Jp << "1b284141"_ba << marker(0x1B) + u"(AA"_s;
+        << Encoding::Iso2022Jp << "1b284141"_ba << Encodings::marker(0x1B) + u"(AA"_s;
     QTest::newRow("ISO-2022-JP escapes in a row")
-        << Encoding::Iso2022Jp << "1b24421b2842"_ba << marker(0x1B) + marker(0x24) + marker(0x42);
+        << Encoding::Iso2022Jp << "1b24421b2842"_ba
+        << Encodings::marker(0x1B) + Encodings::marker(0x24) + Encodings::marker(0x42);
     QTest::newRow("ISO-2022-JP lone byte in a two-byte set")
-        << Encoding::Iso2022Jp << "1b2442210a"_ba << marker(0x21) + u"\r\n"_s;
+        << Encoding::Iso2022Jp << "1b2442210a"_ba << Encodings::marker(0x21) + u"\r\n"_s;
     QTest::newRow("ISO-2022-JP eight-bit byte")
-        << Encoding::Iso2022Jp << "41b1"_ba << u"A"_s + marker(0xB1);
+        << Encoding::Iso2022Jp << "41b1"_ba << u"A"_s + Encodings::marker(0xB1);
 }
 
 void tst_Codecs::decodesTo()
@@ -160,7 +159,7 @@ void tst_Codecs::decodesTo()
 void tst_Codecs::randomBytesComeBack_data()
 {
     QTest::addColumn<Encoding>("encoding");
-    for (const Encoding encoding : kEncodings)
+    for (const Encoding encoding : Encodings::all)
         QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
 }
 
@@ -185,7 +184,7 @@ void tst_Codecs::insertionChangesOnlyItsBytes_data()
 
     // Each text is written with its breaks as they stand (a lone LF or CR character is
     // written as itself), then read back, edited and written again.
-    for (const Encoding encoding : kEncodings) {
+    for (const Encoding encoding : Encodings::all) {
         const QString name = FileFormats::nameOf(encoding);
         const int unit = encoding == Encoding::Utf16LE || encoding == Encoding::Utf16BE ? 2 : 1;
         QTest::addRow("%s: a letter", qPrintable(name))
@@ -238,7 +237,7 @@ void tst_Codecs::refusesWhatTheEncodingCannotHold_data()
 
     const QString lowSurrogate(QChar(char16_t(0xDE00)));
     const QString highSurrogate(QChar(char16_t(0xD800)));
-    for (const Encoding encoding : kEncodings) {
+    for (const Encoding encoding : Encodings::all) {
         const QString name = FileFormats::nameOf(encoding);
         QTest::addRow("%s: lone high surrogate", qPrintable(name))
             << encoding << u"a"_s + highSurrogate << qsizetype(1);
@@ -257,13 +256,15 @@ void tst_Codecs::refusesWhatTheEncodingCannotHold_data()
     QTest::newRow("ISO-2022-JP: escape character")
         << Encoding::Iso2022Jp << u"a\u001B"_s << qsizetype(1);
     QTest::newRow("UTF-8: marker of an ASCII byte")
-        << Encoding::Utf8 << marker(0x41) << qsizetype(0);
+        << Encoding::Utf8 << Encodings::marker(0x41) << qsizetype(0);
     QTest::newRow("UTF-8: markers making a character")
-        << Encoding::Utf8 << u"a"_s + marker(0xE3) + marker(0x81) + marker(0x82) << qsizetype(1);
+        << Encoding::Utf8
+        << u"a"_s + Encodings::marker(0xE3) + Encodings::marker(0x81) + Encodings::marker(0x82)
+        << qsizetype(1);
     QTest::newRow("EUC-JP: marker joining the next character")
-        << Encoding::EucJp << marker(0xA4) + u"あ"_s << qsizetype(0);
+        << Encoding::EucJp << Encodings::marker(0xA4) + u"あ"_s << qsizetype(0);
     QTest::newRow("Shift_JIS: marker of an ASCII byte")
-        << Encoding::ShiftJis << marker(0x41) << qsizetype(0);
+        << Encoding::ShiftJis << Encodings::marker(0x41) << qsizetype(0);
 }
 
 void tst_Codecs::refusesWhatTheEncodingCannotHold()

@@ -5,6 +5,7 @@
 #include "files/EncodingPipeline.h"
 #include "files/OriginalForm.h"
 #include "files/ParallelCodec.h"
+#include "tests/support/Encodings.h"
 #include "tests/support/TextBuffers.h"
 
 #include <QRandomGenerator>
@@ -17,24 +18,16 @@ Q_DECLARE_METATYPE(Encoding)
 
 namespace {
 
-constexpr std::array<Encoding, 6> kEncodings{Encoding::ShiftJis, Encoding::Utf8,
-                                             Encoding::Utf16LE,  Encoding::Utf16BE,
-                                             Encoding::EucJp,    Encoding::Iso2022Jp};
-
-QChar marker(int byte)
-{
-    return QChar(char16_t(Codec::markerBase + byte));
-}
-
 // Everything the encoders treat apart: kanji and kana of each set, characters of code page
 // 932's duplicate codes, Roman and ASCII, a pair, lone halves, markers of lead and trail
 // bytes and of an escape, and every kind of break.
 const QString& characterAlphabet()
 {
     static const QString alphabet = u"日あｱ①ⅰ纊¥‾€a\\~\r\n"_s + u"\r\n\r\n"_s + u"😀"_s +
-                                    QChar(0xD83D) + QChar(0xDE00) + marker(0x81) + marker(0x8F) +
-                                    marker(0xA4) + marker(0xE3) + marker(0xC3) + marker(0x1B) +
-                                    marker(0x80);
+                                    QChar(0xD83D) + QChar(0xDE00) + Encodings::marker(0x81) +
+                                    Encodings::marker(0x8F) + Encodings::marker(0xA4) +
+                                    Encodings::marker(0xE3) + Encodings::marker(0xC3) +
+                                    Encodings::marker(0x1B) + Encodings::marker(0x80);
     return alphabet;
 }
 
@@ -117,7 +110,7 @@ private:
 void tst_EncodingPipeline::everyEncoding()
 {
     QTest::addColumn<Encoding>("encoding");
-    for (const Encoding encoding : kEncodings)
+    for (const Encoding encoding : Encodings::all)
         QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
 }
 
@@ -180,11 +173,11 @@ void tst_EncodingPipeline::firstUnencodableCharacterIsNamed_data()
     QTest::newRow("in the last run") << Encoding::ShiftJis << filler + u"€"_s << qsizetype(40);
     QTest::newRow("in two runs") << Encoding::ShiftJis << u"a€"_s + filler + u"€"_s << qsizetype(1);
     QTest::newRow("a lone lead byte before a kanji that completes it")
-        << Encoding::ShiftJis << filler + marker(0x81) + u"日"_s << qsizetype(40);
+        << Encoding::ShiftJis << filler + Encodings::marker(0x81) + u"日"_s << qsizetype(40);
     // The marker makes a kana with the bytes after it: that comes before the character that
     // EUC-JP cannot hold at all, far behind it.
     QTest::newRow("a marker that joins, before an unencodable character")
-        << Encoding::EucJp << marker(0xA4) + u"あ"_s + filler + u"①"_s << qsizetype(0);
+        << Encoding::EucJp << Encodings::marker(0xA4) + u"あ"_s + filler + u"①"_s << qsizetype(0);
     QTest::newRow("ISO-2022-JP, after a change of set")
         << Encoding::Iso2022Jp << u"漢字"_s + filler + u"①"_s << qsizetype(42);
 }

@@ -4,6 +4,7 @@
 #include "files/Codec.h"
 #include "files/FileContents.h"
 #include "files/ParallelCodec.h"
+#include "tests/support/Encodings.h"
 #include "textview/LineBreaks.h"
 #include "textview/TextBuffer.h"
 
@@ -90,10 +91,6 @@ Joined joined(const std::vector<ParallelCodec::LinePiece>& pieces)
     }
     return all;
 }
-
-constexpr std::array<Encoding, 6> kEncodings{Encoding::ShiftJis, Encoding::Utf8,
-                                             Encoding::Utf16LE,  Encoding::Utf16BE,
-                                             Encoding::EucJp,    Encoding::Iso2022Jp};
 
 // Bytes of every encoding's codes and breaks: escapes, lead bytes, surrogate halves, line
 // feeds at odd and even offsets.
@@ -229,7 +226,7 @@ void tst_ParallelCodec::loneBreaksTakeTwoCharactersEach()
 void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread_data()
 {
     QTest::addColumn<Encoding>("encoding");
-    for (const Encoding encoding : kEncodings)
+    for (const Encoding encoding : Encodings::all)
         QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
 }
 
