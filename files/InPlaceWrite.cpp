@@ -2,6 +2,7 @@
 
 #include "files/Descriptor.h"
 #include "files/SaveCopies.h"
+#include "files/WriteBehind.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,8 +50,7 @@ WholeFile::Error overwrite(const QByteArray& target, const WholeFile::Content& c
         return error;
     }
 
-    WholeFile::Error error =
-        content([&file](QByteArrayView bytes) { return writeAll(file.get(), bytes); });
+    WholeFile::Error error = content(WriteBehind(file.get()));
     if (!error && ::ftruncate(file.get(), off_t(size)) != 0)
         error = errno;
     if (!error && ::fdatasync(file.get()) != 0 && errno != EINVAL && errno != EROFS)

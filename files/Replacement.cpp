@@ -4,6 +4,7 @@
 #include "files/FileAttributes.h"
 #include "files/LinkChain.h"
 #include "files/SaveLock.h"
+#include "files/WriteBehind.h"
 
 #include <QCryptographicHash>
 #include <climits>
@@ -113,8 +114,7 @@ Attempt replace(const QByteArray& target, const struct stat* old, const WholeFil
             taken.outcome != Outcome::Replaced)
             return fail(taken);
     }
-    if (const WholeFile::Error error =
-            content([&file](QByteArrayView bytes) { return writeAll(file.get(), bytes); }))
+    if (const WholeFile::Error error = content(WriteBehind(file.get())))
         return fail({Outcome::Failed, error});
     if (::fdatasync(file.get()) != 0 && errno != EINVAL && errno != EROFS)
         return fail({Outcome::Failed, errno});
