@@ -16,6 +16,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int repetitions = 3;
+constexpr int openRuns = 7;
 constexpr qsizetype size = 50'000'000;
 
 // Lines that every encoding holds (JIS X 0208 and ASCII), about two thirds of the Shift_JIS
@@ -80,11 +81,22 @@ public:
     }
     QString saveTarget() const { return m_folder.filePath(u"saved.txt"_s); }
 
+    // The opens of the rows' encodings are measured in turn, run by run, so that a moment
+    // when the shared machine is busier weighs on each of them alike.
     const Runs& opened(Encoding encoding)
     {
-        if (!m_opened.count(encoding))
-            m_opened[encoding] = boxOpenRuns(path(encoding));
-        return m_opened[encoding];
+        if (m_opened.empty()) {
+            const Encoding measured[] = {Encoding::ShiftJis, Encoding::Utf8, Encoding::Utf16LE,
+                                         Encoding::EucJp, Encoding::Iso2022Jp};
+            std::map<Encoding, QList<double>> seconds;
+            for (int run = 0; run < openRuns; ++run) {
+                for (const Encoding each : measured)
+                    seconds[each].append(boxOpenSeconds(path(each)));
+            }
+            for (const auto& [each, runs] : seconds)
+                m_opened[each] = Runs(runs);
+        }
+        return m_opened.at(encoding);
     }
     const Runs& saved(Encoding encoding)
     {
@@ -165,17 +177,21 @@ Measurement saveEncodedAgainstIconv(Encoding encoding)
 Measurement readDetectedAgainstTold()
 {
     // The read alone, so that the few milliseconds of the detection are not lost in the
-    // spread of the box and its paint.
-    constexpr int reads = 7;
+    // spread of the box and its paint; the two reads in turn, run by run.
+    constexpr int reads = 15;
     const QString path = shiftJisFile(50);
-    const Runs detected = timedRuns(reads, [&] {
-        TextFile::ReadText text;
-        return TextFile::read(path, &text, nullptr);
-    });
-    const Runs told = timedRuns(reads, [&] {
-        TextFile::ReadText text;
-        return TextFile::read(path, Encoding::ShiftJis, &text, nullptr);
-    });
-    return {u"read 50 MB Shift_JIS, its format detected"_s, detected,
-            u"the same read told Shift_JIS"_s, told, RatioGoal{0.0, 1.02, u"<= 1.02"_s}};
+    QList<double> detected;
+    QList<double> told;
+    for (int run = 0; run < reads; ++run) {
+        detected.append(secondsOf([&] {
+            TextFile::ReadText text;
+            return TextFile::read(path, &text, nullptr);
+        }));
+        told.append(secondsOf([&] {
+            TextFile::ReadText text;
+            return TextFile::read(path, Encoding::ShiftJis, &text, nullptr);
+        }));
+    }
+    return {u"read 50 MB Shift_JIS, its format detected"_s, Runs(detected),
+            u"the same read told Shift_JIS"_s, Runs(told), RatioGoal{0.0, 1.02, u"<= 1.02"_s}};
 }

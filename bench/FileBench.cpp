@@ -200,15 +200,23 @@ Measurement openPeakMemory50MB()
             Measurement::Unit::Bytes};
 }
 
-Runs boxOpenRuns(const QString& path)
+double boxOpenSeconds(const QString& path)
 {
-    return timedRuns(repetitions, [&] {
+    return secondsOf([&] {
         RichTextBox box;
         box.resize(800, 600);
         box.LoadFile(path);
         showExposed(box);
         return box.SelStart();
     });
+}
+
+Runs boxOpenRuns(const QString& path)
+{
+    QList<double> seconds;
+    for (int run = 0; run < repetitions; ++run)
+        seconds.append(boxOpenSeconds(path));
+    return Runs(seconds);
 }
 
 Runs boxSaveRuns(const QString& path, const QString& target)

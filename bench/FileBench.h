@@ -14,7 +14,8 @@ Measurement findLastLine50MB();
 Measurement openPeakMemory50MB();
 
 // The runs of opening the file into a text box of the benchmarks' size up to its first
-// paint, and of saving it, as read, to target.
+// paint (one such open in seconds, and a few), and of saving it, as read, to target.
+double boxOpenSeconds(const QString& path);
 Runs boxOpenRuns(const QString& path);
 Runs boxSaveRuns(const QString& path, const QString& target);
 

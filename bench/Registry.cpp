@@ -75,6 +75,8 @@ constexpr Entry entries[] = {
     {u"save", &saveAgainstDd<500, 0>},
     {u"save", &saveAddedMemory50MB},
     {u"save", &saveInUtf8AgainstShiftJis50MB},
+    {u"save", &utf8SaveAgainstDd50MB},
+    {u"save", &utf8DdAgainstShiftJisDd50MB},
     {u"save", &saveInEucJpAgainstShiftJis50MB},
     {u"replace", &replaceAllMechanical},
     {u"replace", &replaceAllGuarded},

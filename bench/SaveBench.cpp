@@ -14,8 +14,11 @@
 #include <QKeyEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,26 +42,32 @@ void typeCharacter(RichTextBox& box)
 // Times the save of the box after a character typed, and after each save dd writing the
 // same bytes into the same folder and syncing them; dd's side is empty when it cannot run.
 struct SaveAndDd {
-    Runs save;
-    Runs dd;
+    QList<double> save;
+    QList<double> dd;
+
+    void measure(RichTextBox& box, const QString& saved)
+    {
+        typeCharacter(box);
+        save.append(secondsOf([&] { return box.SaveFile(saved, 1); }));
+        const Runs written =
+            commandRuns(u"dd"_s,
+                        {u"if="_s + saved, u"of="_s + folder().filePath(u"dd.txt"_s), u"bs=4M"_s,
+                         u"conv=fsync"_s, u"status=none"_s},
+                        1);
+        if (written.isMeasured())
+            dd.append(written.median());
+    }
+    Runs saveRuns() const { return Runs(save); }
+    Runs ddRuns() const { return dd.size() == save.size() ? Runs(dd) : Runs(); }
 };
 
 SaveAndDd saveAndDd(RichTextBox& box, int repetitions)
 {
     const QString saved = folder().filePath(u"saved.txt"_s);
-    const QString copy = folder().filePath(u"dd.txt"_s);
-    QList<double> save;
-    QList<double> dd;
-    for (int run = 0; run < repetitions; ++run) {
-        typeCharacter(box);
-        save.append(secondsOf([&] { return box.SaveFile(saved, 1); }));
-        const Runs written = commandRuns(
-            u"dd"_s,
-            {u"if="_s + saved, u"of="_s + copy, u"bs=4M"_s, u"conv=fsync"_s, u"status=none"_s}, 1);
-        if (written.isMeasured())
-            dd.append(written.median());
-    }
-    return {Runs(save), dd.size() == save.size() ? Runs(dd) : Runs()};
+    SaveAndDd runs;
+    for (int run = 0; run < repetitions; ++run)
+        runs.measure(box, saved);
+    return runs;
 }
 
 // A Japanese text of about the size in Shift_JIS that every encoding of the saves can hold.
@@ -92,11 +101,12 @@ const QString& japaneseFile50MB()
     return path;
 }
 
-// The Shift_JIS, UTF-8 and EUC-JP saves of the same text on 4 cores, run by run in turn.
+// The Shift_JIS, UTF-8 and EUC-JP saves of the same text on 4 cores, nine runs each in turn, each
+// followed by dd writing its bytes.
 struct EncodingSaves {
-    Runs shiftJis;
-    Runs utf8;
-    Runs eucJp;
+    SaveAndDd shiftJis;
+    SaveAndDd utf8;
+    SaveAndDd eucJp;
 };
 
 const EncodingSaves& encodingSaves()
@@ -106,16 +116,20 @@ const EncodingSaves& encodingSaves()
         box.LoadFile(japaneseFile50MB());
         const ThreadChoice choice(4);
         const QString saved = folder().filePath(u"encoded.txt"_s);
-        QList<double> seconds[3];
-        const Encoding encodings[3] = {Encoding::ShiftJis, Encoding::Utf8, Encoding::EucJp};
-        for (int run = 0; run < 5; ++run) {
-            for (int kind = 0; kind < 3; ++kind) {
-                box.setSaveEncoding(encodings[kind], false);
-                typeCharacter(box);
-                seconds[kind].append(secondsOf([&] { return box.SaveFile(saved, 1); }));
+        EncodingSaves runs;
+        const std::pair<Encoding, SaveAndDd*> kinds[] = {{Encoding::ShiftJis, &runs.shiftJis},
+                                                         {Encoding::Utf8, &runs.utf8},
+                                                         {Encoding::EucJp, &runs.eucJp}};
+        // Each run starts with another kind, so that none always follows the same one (whose
+        // file the save replaces).
+        for (int run = 0; run < 9; ++run) {
+            for (size_t turn = 0; turn < std::size(kinds); ++turn) {
+                const auto& [encoding, kind] = kinds[(size_t(run) + turn) % std::size(kinds)];
+                box.setSaveEncoding(encoding, false);
+                kind->measure(box, saved);
             }
         }
-        return EncodingSaves{Runs(seconds[0]), Runs(seconds[1]), Runs(seconds[2])};
+        return runs;
     }();
     return saves;
 }
@@ -142,7 +156,7 @@ Measurement saveAgainstDd(int megabytes, int cores)
     const SaveAndDd runs = saveAndDd(box, megabytes >= 500 ? 3 : 5);
     return {u"save %1 MB after a key, to its rename, on %2"_s.arg(megabytes).arg(
                 ThreadChoice::coresName(cores)),
-            runs.save, u"dd conv=fsync"_s, runs.dd,
+            runs.saveRuns(), u"dd conv=fsync"_s, runs.ddRuns(),
             cores == 4 ? RatioGoal{0.0, 1.25, u"<= 1.25"_s} : noGoal};
 }
 
@@ -161,16 +175,29 @@ Measurement saveAddedMemory50MB()
 
 Measurement saveInUtf8AgainstShiftJis50MB()
 {
-    return {u"save 50 MB in UTF-8 on 4 cores"_s, encodingSaves().utf8,
-            u"the same text's Shift_JIS save"_s, encodingSaves().shiftJis,
+    return {u"save 50 MB in UTF-8 on 4 cores"_s, encodingSaves().utf8.saveRuns(),
+            u"the same text's Shift_JIS save"_s, encodingSaves().shiftJis.saveRuns(),
             RatioGoal{0.0, 1.1, u"<= 1.1"_s}};
 }
 
 Measurement saveInEucJpAgainstShiftJis50MB()
 {
-    return {u"save 50 MB in EUC-JP on 4 cores"_s, encodingSaves().eucJp,
-            u"the same text's Shift_JIS save"_s, encodingSaves().shiftJis,
+    return {u"save 50 MB in EUC-JP on 4 cores"_s, encodingSaves().eucJp.saveRuns(),
+            u"the same text's Shift_JIS save"_s, encodingSaves().shiftJis.saveRuns(),
             RatioGoal{0.0, 1.1, u"<= 1.1"_s}};
+}
+
+Measurement utf8SaveAgainstDd50MB()
+{
+    return {u"save 50 MB in UTF-8 on 4 cores"_s, encodingSaves().utf8.saveRuns(),
+            u"dd conv=fsync of its bytes"_s, encodingSaves().utf8.ddRuns(),
+            RatioGoal{0.0, 1.25, u"<= 1.25"_s}};
+}
+
+Measurement utf8DdAgainstShiftJisDd50MB()
+{
+    return {u"dd conv=fsync of the UTF-8 save's bytes"_s, encodingSaves().utf8.ddRuns(),
+            u"of the Shift_JIS save's bytes"_s, encodingSaves().shiftJis.ddRuns(), noGoal};
 }
 
 int measureSaveAddedMemory(int argc, char* argv[])
@@ -189,6 +216,9 @@ int measureSaveAddedMemory(int argc, char* argv[])
     const qint64 before = residentBytes();
     if (!box.SaveFile(arguments.value(1), 1))
         return EXIT_FAILURE;
-    std::printf("%lld\n", static_cast<long long>(peakResidentBytes() - before));
+    // What the save freed of its own meanwhile can leave the peak below the start: nothing
+    // added.
+    std::printf("%lld\n",
+                static_cast<long long>(std::max<qint64>(peakResidentBytes() - before, 0)));
     return EXIT_SUCCESS;
 }

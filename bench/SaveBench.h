@@ -7,7 +7,8 @@
 // 1 core, on 4 and on all of them (the program's threads, KELVORA_THREADS), each beside dd writing
 // the same bytes into the same folder with conv=fsync, run by run; the memory the save adds to the
 // process, against the file's size; and the same text saved in UTF-8 and in EUC-JP beside its
-// Shift_JIS save.
+// Shift_JIS save, the UTF-8 save also beside dd of its own bytes, and dd of those bytes beside dd
+// of the Shift_JIS ones: the floor that the longer UTF-8 file sets.
 Measurement saveAgainstDd(int megabytes, int cores);
 template <int megabytes, int cores> Measurement saveAgainstDd()
 {
@@ -16,6 +17,8 @@ template <int megabytes, int cores> Measurement saveAgainstDd()
 Measurement saveAddedMemory50MB();
 Measurement saveInUtf8AgainstShiftJis50MB();
 Measurement saveInEucJpAgainstShiftJis50MB();
+Measurement utf8SaveAgainstDd50MB();
+Measurement utf8DdAgainstShiftJisDd50MB();
 
 // The child role that opens the file named by its argument, types a character, saves it
 // beside and prints how much the save added to the peak resident memory.
