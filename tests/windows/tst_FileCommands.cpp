@@ -10,8 +10,10 @@
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
 
+#include <QAction>
 #include <QDir>
 #include <QImage>
+#include <QMenu>
 #include <QMessageBox>
 #include <QTest>
 
@@ -34,7 +36,7 @@ private slots:
     void refusedSaveLeavesTheFileAndTheText();
     void failedSaveNamesThePathAndTheReason_data();
     void failedSaveNamesThePathAndTheReason();
-    void saveOfAPictureWindowAsksForAName();
+    void aPictureWindowSavesUnderANameAndReadsNothingAgain();
     void closeClosesTheActiveWindowOrNothing();
 
 private:
@@ -185,7 +187,7 @@ void tst_FileCommands::failedSaveNamesThePathAndTheReason()
     QCOMPARE(active()->rtfText->Text(), u"text"_s);
 }
 
-void tst_FileCommands::saveOfAPictureWindowAsksForAName()
+void tst_FileCommands::aPictureWindowSavesUnderANameAndReadsNothingAgain()
 {
     const QString picture = path(u"photo.bmp"_s);
     QImage image(4, 4, QImage::Format_RGB32);
@@ -198,6 +200,11 @@ void tst_FileCommands::saveOfAPictureWindowAsksForAName()
     frame()->mnuFileSave->trigger(); // cancelled
     QCOMPARE(desktop().fileDialogs.size(), 1);
     QCOMPARE(FileBytes::read(picture), pictureBytes);
+
+    // Nor can the picture's bytes be read into the text as another encoding.
+    emit frame()->mnuFileFormat->aboutToShow();
+    for (QAction* reopen : std::as_const(frame()->mnuFileReopen))
+        QVERIFY(!reopen->isEnabled());
 }
 
 void tst_FileCommands::closeClosesTheActiveWindowOrNothing()

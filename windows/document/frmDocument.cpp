@@ -61,6 +61,14 @@ void frmDocument::SetFocus()
         setFocus();
 }
 
+QString frmDocument::textFile() const
+{
+    const QString caption = windowTitle();
+    if (caption.startsWith(u"Document"_s) || (m_picture && m_picture->path == caption))
+        return {};
+    return caption;
+}
+
 void frmDocument::setPicture(const Picture& picture)
 {
     m_picture = picture;

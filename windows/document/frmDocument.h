@@ -35,6 +35,10 @@ public:
     bool showPicture(const QString& path);
     // The picture shown behind the box, with the path it came from.
     const std::optional<Picture>& picture() const { return m_picture; }
+    // The file the box's text is read from and saved to: the window's caption, the only
+    // record of it, unless the caption still begins with "Document" (no file yet) or names
+    // the picture shown, which the text must never be written over or read from; empty then.
+    QString textFile() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

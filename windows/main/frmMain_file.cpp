@@ -1,5 +1,4 @@
-// The File menu's commands. A document window's caption is the only record of its file:
-// a caption beginning with "Document" means the window has no file yet.
+// The File menu's commands.
 #include "platform/MissingFile.h"
 #include "platform/MsgBox.h"
 #include "platform/RichTextBox.h"
@@ -12,18 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int plainText = 1;
-
-bool hasNoFile(const QString& caption)
-{
-    return caption.left(8) == u"Document"_s;
-}
-
-// A window that shows a picture taken in under its caption must not write its hidden text
-// over the picture file.
-bool showsPictureOf(const frmDocument* document, const QString& path)
-{
-    return document->picture() && document->picture()->path == path;
-}
 
 } // namespace
 
@@ -100,13 +87,13 @@ void frmMain::mnuFileSave_Click()
     frmDocument* document = ActiveForm();
     if (!document)
         return;
-    const QString caption = document->windowTitle();
-    if (hasNoFile(caption) || showsPictureOf(document, caption)) {
+    const QString path = document->textFile();
+    if (path.isEmpty()) {
         mnuFileSaveAs_Click();
         return;
     }
     QString error;
-    if (!document->rtfText->SaveFile(caption, plainText, &error))
+    if (!document->rtfText->SaveFile(path, plainText, &error))
         MsgBox::show(this, error, MsgBox::vbCritical);
 }
 

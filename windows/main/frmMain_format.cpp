@@ -85,11 +85,6 @@ QMenu* addSubmenu(QMenu* menu, const QString& name, const QString& caption)
     return submenu;
 }
 
-bool hasFile(const frmDocument* document)
-{
-    return !document->windowTitle().startsWith(u"Document"_s);
-}
-
 } // namespace
 
 void frmMain::createFormatMenu()
@@ -118,7 +113,7 @@ void frmMain::showFormat()
 }
 
 // The items show the active document's format; without a document none can be chosen,
-// and a document without a file has nothing to read again.
+// and a document without a text file has nothing to read again.
 void frmMain::checkFormatItems()
 {
     const frmDocument* document = ActiveForm();
@@ -137,7 +132,7 @@ void frmMain::checkFormatItems()
     }
     for (QAction* item : std::as_const(mnuFileReopen)) {
         item->setChecked(false);
-        item->setEnabled(document && hasFile(document));
+        item->setEnabled(document && !document->textFile().isEmpty());
     }
 }
 
@@ -155,16 +150,15 @@ void frmMain::mnuFileBreak_Click(int index)
         document->rtfText->setLineBreaks(saveBreaks[size_t(index)].lineBreak);
 }
 
-// The file is read again under the document's caption, its path; a failure leaves the
-// document as it was.
+// The document's file is read again; a failure leaves the document as it was.
 void frmMain::mnuFileReopen_Click(int index)
 {
     frmDocument* document = ActiveForm();
-    if (!document || !hasFile(document))
+    const QString path = document ? document->textFile() : QString();
+    if (path.isEmpty())
         return;
     QString error;
-    if (!document->rtfText->reopenFile(document->windowTitle(),
-                                       readEncodings[size_t(index)].encoding, &error))
+    if (!document->rtfText->reopenFile(path, readEncodings[size_t(index)].encoding, &error))
         MsgBox::show(this, error, MsgBox::vbCritical);
 }
 
