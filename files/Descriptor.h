@@ -23,13 +23,6 @@ public:
     }
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
-    // Closes now, so that a failure the system reports on closing (a network file system
-    // writes late) is not lost: 0 or the error number.
-    int close()
-    {
-        const int fd = std::exchange(m_fd, -1);
-        return ::close(fd) == 0 ? 0 : errno;
-    }
 
 private:
     int m_fd = -1;
@@ -50,6 +43,16 @@ inline int writeAll(int fd, QByteArrayView bytes)
         data += written;
         left -= written;
     }
+    return 0;
+}
+
+// Syncs a file's data, and with metadata what describes it too (a mode just set), so that
+// they survive a power cut; 0 or the error number. File systems that cannot sync count as
+// synced.
+inline int syncFile(int fd, bool metadata = false)
+{
+    if ((metadata ? ::fsync(fd) : ::fdatasync(fd)) != 0 && errno != EINVAL && errno != EROFS)
+        return errno;
     return 0;
 }
 

@@ -50,14 +50,25 @@ WholeFile::Error overwrite(const QByteArray& target, const WholeFile::Content& c
         return error;
     }
 
-    WholeFile::Error error = content(WriteBehind(file.get()));
-    if (!error && ::ftruncate(file.get(), off_t(size)) != 0)
-        error = errno;
-    if (!error && ::fdatasync(file.get()) != 0 && errno != EINVAL && errno != EROFS)
-        error = errno;
-    if (error) {
+    const auto putBack = [&] {
         if (copy.restoreInto(file.get()) == 0)
             copy.remove();
+    };
+    WholeFile::Error error = 0;
+    try {
+        error = content(WriteBehind(file.get()));
+    } catch (...) {
+        // Out of memory while the content was made a second time: the old content goes
+        // back as after any failure.
+        putBack();
+        throw;
+    }
+    if (!error && ::ftruncate(file.get(), off_t(size)) != 0)
+        error = errno;
+    if (!error)
+        error = syncFile(file.get());
+    if (error) {
+        putBack();
         return error;
     }
     // What closing could report, the sync has found already.

@@ -73,6 +73,31 @@ Attempt takeOver(int file, const QByteArray& target, const struct stat& old)
     return {Outcome::Replaced};
 }
 
+// The new file's name in the folder while the save holds it: taken away again when the save
+// ends before its rename, however it ends (a lack of memory while the content is made
+// included), so that no part of the new file stays behind.
+class NewName {
+public:
+    NewName(int folder, const QByteArray& name) : m_folder(folder), m_name(name) {}
+    NewName(const NewName&) = delete;
+    NewName& operator=(const NewName&) = delete;
+    ~NewName()
+    {
+        if (m_held)
+            ::unlinkat(m_folder, m_name.constData(), 0);
+    }
+
+    bool held() const { return m_held; }
+    void hold() { m_held = true; }
+    // Renamed over the old file: the name is the file's now.
+    void giveAway() { m_held = false; }
+
+private:
+    int m_folder;
+    const QByteArray& m_name;
+    bool m_held = false;
+};
+
 } // namespace
 
 Attempt replace(const QByteArray& target, const struct stat* old, const WholeFile::Content& content,
@@ -95,41 +120,38 @@ Attempt replace(const QByteArray& target, const struct stat* old, const WholeFil
         if (!file.valid() && !lacksUnnamedFiles(errno))
             return refused(errno);
     }
-    bool hasName = !file.valid();
-    if (hasName) {
+    NewName newName(folder.get(), named);
+    if (!file.valid()) {
         file = Descriptor(::openat(folder.get(), named.constData(),
                                    O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!file.valid())
             return refused(errno == EEXIST ? EBUSY : errno);
+        newName.hold();
     }
     SaveLock::hold(file.get());
-    const auto fail = [&](Attempt attempt) {
-        if (hasName)
-            ::unlinkat(folder.get(), named.constData(), 0);
-        return attempt;
-    };
 
     if (old) {
         if (const Attempt taken = takeOver(file.get(), target, *old);
             taken.outcome != Outcome::Replaced)
-            return fail(taken);
+            return taken;
     }
     if (const WholeFile::Error error = content(WriteBehind(file.get())))
-        return fail({Outcome::Failed, error});
-    if (::fdatasync(file.get()) != 0 && errno != EINVAL && errno != EROFS)
-        return fail({Outcome::Failed, errno});
-    if (!hasName) {
+        return {Outcome::Failed, error};
+    if (const int error = syncFile(file.get()))
+        return {Outcome::Failed, error};
+    if (!newName.held()) {
         const int error = linkUnnamed(file.get(), folder.get(), named);
         if (error == ENOENT)
             return replace(target, old, content, WholeFile::Temporary::Named);
         if (error)
             return {Outcome::Failed, error == EEXIST ? EBUSY : error};
-        hasName = true;
+        newName.hold();
     }
     // The lock is held until the rename is done, so that no other save takes the file for
     // one left behind; what closing could report, the sync has found already.
     if (::renameat(folder.get(), named.constData(), folder.get(), name.constData()) != 0)
-        return fail({Outcome::Failed, errno});
+        return {Outcome::Failed, errno};
+    newName.giveAway();
     if (const int error = syncFolder(folder.get()))
         return {Outcome::Failed, error};
     return {Outcome::Replaced};

@@ -154,11 +154,11 @@ int Copy::makeIn(int folder, const QByteArray& name, int original)
         return errno;
     SaveLock::hold(file.get());
     int error = copyBytes(original, file.get());
-    if (!error && ::fdatasync(file.get()) != 0)
-        error = errno;
+    if (!error)
+        error = syncFile(file.get());
     // Complete only once its bytes are on the disk.
-    if (!error && (::fchmod(file.get(), kComplete) != 0 || ::fsync(file.get()) != 0))
-        error = errno;
+    if (!error)
+        error = ::fchmod(file.get(), kComplete) != 0 ? errno : syncFile(file.get(), true);
     if (!error)
         error = syncFolder(folder);
     if (error) {
@@ -173,15 +173,15 @@ int Copy::restoreInto(int file) const
 {
     if (const int error = copyBytes(m_file.get(), file))
         return error;
-    if (::ftruncate(file, off_t(m_size)) != 0 || ::fdatasync(file) != 0)
+    if (::ftruncate(file, off_t(m_size)) != 0)
         return errno;
-    return 0;
+    return syncFile(file);
 }
 
 void Copy::remove()
 {
     ::unlinkat(m_folder.get(), m_name.constData(), 0);
-    m_file.close();
+    m_file = Descriptor();
 }
 
 QStringList leftOver(const QString& path)

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <future>
 #include <linux/fs.h>
+#include <new>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -195,7 +196,10 @@ private slots:
     void folderThatTakesNoFileHasTheCopyInTheSpareFolder();
     void folderThatTakesNoFileAndNoSpareFolderRefuses();
     void copiesLeftBehindAreToldOf();
+    void writeInPlaceFailingMidwayPutsTheOldContentBack_data();
     void writeInPlaceFailingMidwayPutsTheOldContentBack();
+    void newFileOutOfMemoryLeavesNothingBehind_data();
+    void newFileOutOfMemoryLeavesNothingBehind();
     void fullDiskIsNamedAndLeavesTheFileWhole_data();
     void fullDiskIsNamedAndLeavesTheFileWhole();
     void readOnlyFileSystemIsNamed();
@@ -582,21 +586,63 @@ void tst_TextFile::copiesLeftBehindAreToldOf()
 
 // The content fails while it is written over the old one (as a disk that breaks would): the
 // copy's bytes go back into the file, and the copy goes.
+void tst_TextFile::writeInPlaceFailingMidwayPutsTheOldContentBack_data()
+{
+    QTest::addColumn<bool>("outOfMemory");
+    QTest::newRow("an error") << false;
+    QTest::newRow("out of memory") << true;
+}
+
 void tst_TextFile::writeInPlaceFailingMidwayPutsTheOldContentBack()
 {
+    QFETCH(bool, outOfMemory);
     const QString file = path(u"linked.txt"_s);
     const QString other = path(u"other name.txt"_s);
     QVERIFY(FileBytes::write(file, "the old content, longer than the new"_ba));
     QCOMPARE(link(native(file).constData(), native(other).constData()), 0);
     int made = 0;
-    const WholeFile::Error error = WholeFile::replace(file, [&made](const WholeFile::Put& put) {
-        if (const WholeFile::Error failed = put("new "_ba))
-            return failed;
-        return ++made == 2 ? EIO : put("content"_ba);
-    });
-    QCOMPARE(error, EIO);
+    const auto replace = [&] {
+        return WholeFile::replace(file, [&](const WholeFile::Put& put) {
+            if (const WholeFile::Error failed = put("new "_ba))
+                return failed;
+            if (++made < 2)
+                return put("content"_ba);
+            if (outOfMemory)
+                throw std::bad_alloc();
+            return EIO;
+        });
+    };
+    if (outOfMemory)
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, replace());
+    else
+        QCOMPARE(replace(), EIO);
     QCOMPARE(FileBytes::read(file), "the old content, longer than the new"_ba);
     QCOMPARE(entriesOf(m_files->path()), (QStringList{u"linked.txt"_s, u"other name.txt"_s}));
+}
+
+void tst_TextFile::newFileOutOfMemoryLeavesNothingBehind_data()
+{
+    QTest::addColumn<WholeFile::Temporary>("temporary");
+    QTest::newRow("unnamed new file") << WholeFile::Temporary::Unnamed;
+    QTest::newRow("named new file") << WholeFile::Temporary::Named;
+}
+
+void tst_TextFile::newFileOutOfMemoryLeavesNothingBehind()
+{
+    QFETCH(WholeFile::Temporary, temporary);
+    const QString file = path(u"saved.txt"_s);
+    QVERIFY(FileBytes::write(file, "old"_ba));
+    QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                             WholeFile::replace(
+                                 file,
+                                 [](const WholeFile::Put& put) {
+                                     if (const WholeFile::Error failed = put("new "_ba))
+                                         return failed;
+                                     throw std::bad_alloc();
+                                 },
+                                 temporary));
+    QCOMPARE(FileBytes::read(file), "old"_ba);
+    QCOMPARE(entriesOf(m_files->path()), QStringList{u"saved.txt"_s});
 }
 
 void tst_TextFile::fullDiskIsNamedAndLeavesTheFileWhole_data()
