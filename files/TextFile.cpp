@@ -1,6 +1,7 @@
 #include "files/TextFile.h"
 
 #include "files/ByteOrderMark.h"
+#include "files/Codec.h"
 #include "files/Detection.h"
 #include "files/EncodingPipeline.h"
 #include "files/FileContents.h"
@@ -25,10 +26,18 @@ void report(QString* error, const QString& message)
         *error = message;
 }
 
-// Names the character at index (a whole surrogate pair when there is one) and its line.
+// Names the character at index (a whole surrogate pair when there is one), or the byte it
+// stands for when it is the marker of a byte that did not decode, and its line.
 QString unencodableCharacter(const TextBuffer& text, qsizetype index, Encoding encoding)
 {
     const qsizetype line = text.lineOf(index) + 1;
+    if (const char16_t unit = text.at(index).unicode(); Codec::isMarker(unit)) {
+        const QString hex =
+            QString::number(unit - Codec::markerBase, 16).toUpper().rightJustified(2, u'0');
+        return u"%1 行目にある読み込めなかったバイト 0x%2 は、%3 では元のとおりに保存できません。"_s
+            .arg(line)
+            .arg(hex, FileFormats::nameOf(encoding));
+    }
     const bool pair = text.at(index).isHighSurrogate() && index + 1 < text.size() &&
                       text.at(index + 1).isLowSurrogate();
     const QString character = text.mid(index, pair ? 2 : 1);
@@ -39,16 +48,13 @@ QString unencodableCharacter(const TextBuffer& text, qsizetype index, Encoding e
                .arg(character, hex, FileFormats::nameOf(encoding));
 }
 
-// A file that changed during every one of a few reads.
-constexpr WholeFile::Error changedWhileRead = -2;
-
 QString reasonFor(WholeFile::Error error)
 {
     if (error == WholeFile::notRegularFile)
         return u"通常のファイルではありません。"_s;
     if (error == WholeFile::noCopyPossible)
         return u"上書きする前の内容の控えを、ファイルのフォルダーにも設定のフォルダーにも作れません。"_s;
-    if (error == changedWhileRead)
+    if (error == WholeFile::changedWhileRead)
         return u"読み込むあいだにファイルが書き換えられました。"_s;
     return SystemError::reason(error);
 }
@@ -90,7 +96,7 @@ bool readDecoded(const QString& path, ReadText* text, QString* error,
                 std::optional<ParallelCodec::DecodedLines> decoded =
                     FileContentsReading::decodeUnchanged(descriptor, decode);
                 if (!decoded)
-                    return changedWhileRead;
+                    return WholeFile::changedWhileRead;
                 *text = std::move(*decoded);
                 return 0;
             } catch (const ByteSource::ReadError& readError) {
@@ -118,9 +124,13 @@ bool read(const QString& path, ReadText* text, QString* error)
         ParallelCodec::DecodedLines decoded =
             ParallelCodec::decodeLinesInPieces(source, Detection::detect(source));
         if (decoded.format.encoding == Encoding::Utf8 &&
-            markerCount(decoded) > std::max<qint64>(kFewMarkers, source.size() / 1000))
+            markerCount(decoded) > std::max<qint64>(kFewMarkers, source.size() / 1000)) {
+            // The first reading goes before the second is made, so that the text is never
+            // held twice.
+            decoded = {};
             decoded =
                 ParallelCodec::decodeLinesInPieces(source, Detection::detectBesidesUtf8(source));
+        }
         return decoded;
     });
 }

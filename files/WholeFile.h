@@ -13,6 +13,8 @@ namespace WholeFile {
 using Error = int;
 // The path names no regular file but a FIFO, a device or a socket, which is never opened.
 constexpr Error notRegularFile = -1;
+// A file that changed during every one of a few reads (TextFile).
+constexpr Error changedWhileRead = -2;
 // The content refused to be made (Content's own reason, which its maker keeps).
 constexpr Error contentRefused = -3;
 // A file to be written in place whose old content could be copied nowhere first.

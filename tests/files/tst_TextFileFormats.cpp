@@ -4,6 +4,7 @@
 #include "files/ByteOrderMark.h"
 #include "files/OriginalForm.h"
 #include "files/TextFile.h"
+#include "tests/support/Encodings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TextBuffers.h"
 
@@ -197,30 +198,35 @@ void tst_TextFileFormats::unencodableCharacterRefusesTheSave_data()
 {
     QTest::addColumn<Encoding>("encoding");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("reason");
 
+    const QString inUtf8 =
+        u"\n「ファイル」メニューの「文字コードと改行」で UTF-8 を選ぶと保存できます。"_s;
     QTest::newRow("Shift_JIS") << Encoding::ShiftJis << u"ab\r\nc😀"_s
-                               << u"2 行目の文字「😀」(U+1F600) は Shift_JIS で保存できません。"_s;
+                               << u"2 行目の文字「😀」(U+1F600) は Shift_JIS で保存できません。"_s +
+                                      inUtf8;
     QTest::newRow("EUC-JP") << Encoding::EucJp << u"①"_s
-                            << u"1 行目の文字「①」(U+2460) は EUC-JP で保存できません。"_s;
+                            << u"1 行目の文字「①」(U+2460) は EUC-JP で保存できません。"_s + inUtf8;
     QTest::newRow("ISO-2022-JP")
         << Encoding::Iso2022Jp << u"\r\n\r\n①"_s
-        << u"3 行目の文字「①」(U+2460) は ISO-2022-JP で保存できません。"_s;
+        << u"3 行目の文字「①」(U+2460) は ISO-2022-JP で保存できません。"_s + inUtf8;
+    // An ISO-2022-JP file's stray ESC, which in UTF-8 would read back as a character.
+    QTest::newRow("undecoded byte") << Encoding::Utf8 << u"a\r\n"_s + Encodings::marker(0x1B)
+                                    << u"2 行目にある読み込めなかったバイト 0x1B は、UTF-8 "
+                                       u"では元のとおりに保存できません。"_s;
 }
 
 void tst_TextFileFormats::unencodableCharacterRefusesTheSave()
 {
     QFETCH(Encoding, encoding);
     QFETCH(QString, text);
-    QFETCH(QString, named);
+    QFETCH(QString, reason);
     const QString file = path(u"kept.txt"_s);
     QVERIFY(FileBytes::write(file, "kept"_ba));
     QString error;
     QVERIFY(
         !TextFile::write(file, *TextBuffers::of(text), {encoding, false, LineBreak::CrLf}, &error));
-    QCOMPARE(error,
-             u"ファイルに保存できません: "_s + file + u'\n' + named +
-                 u"\n「ファイル」メニューの「文字コードと改行」で UTF-8 を選ぶと保存できます。"_s);
+    QCOMPARE(error, u"ファイルに保存できません: "_s + file + u'\n' + reason);
     QCOMPARE(FileBytes::read(file), "kept"_ba);
 }
 
