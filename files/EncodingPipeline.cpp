@@ -9,8 +9,6 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace EncodingPipeline {
@@ -152,33 +150,16 @@ private:
     bool m_stopped = false;
 };
 
-// The encoding threads, as many as can be started up to the count; stopped and joined when
-// the pipeline ends, however it ends.
-class Encoders {
+// Stops the encoding threads when the writing ends, however it ends.
+class StopOnLeaving {
 public:
-    Encoders(Pipeline& pipeline, int count) : m_pipeline(pipeline)
-    {
-        try {
-            m_threads.reserve(size_t(std::max(count, 0)));
-            for (int i = 0; i < count; ++i)
-                m_threads.emplace_back([&pipeline] { pipeline.encodeWhileAble(); });
-        } catch (const std::system_error&) {
-            // No more threads to be had: those started do the work.
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    Encoders(const Encoders&) = delete;
-    Encoders& operator=(const Encoders&) = delete;
-    ~Encoders()
-    {
-        m_pipeline.stop();
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
+    explicit StopOnLeaving(Pipeline& pipeline) : m_pipeline(pipeline) {}
+    StopOnLeaving(const StopOnLeaving&) = delete;
+    StopOnLeaving& operator=(const StopOnLeaving&) = delete;
+    ~StopOnLeaving() { m_pipeline.stop(); }
 
 private:
     Pipeline& m_pipeline;
-    std::vector<std::thread> m_threads;
 };
 
 } // namespace
@@ -204,8 +185,18 @@ Outcome encode(const TextBuffer& text, const FileFormat& format, const Put& put,
     Codec::encode(format.encoding, {}, {}, format.lineBreak);
     const Shape shape = shapeOf(text.size(), plan);
     Pipeline pipeline(text, format, shape);
-    const Encoders encoders(pipeline, shape.encoders);
-    return pipeline.writeAll(put);
+    Outcome outcome;
+    // The calling thread writes; the others encode until it is done. A thread the system
+    // cannot start runs its part after the writing, when there is nothing left to encode.
+    Parallel::runAtOnce(shape.encoders + 1, [&](qsizetype task) {
+        if (task > 0) {
+            pipeline.encodeWhileAble();
+            return;
+        }
+        const StopOnLeaving stop(pipeline);
+        outcome = pipeline.writeAll(put);
+    });
+    return outcome;
 }
 
 } // namespace EncodingPipeline

@@ -94,6 +94,9 @@ std::vector<Range> pieceRanges(const ByteSource& source, Encoding encoding, cons
                [&source, encoding](qint64 from) { return afterLineFeed(source, encoding, from); });
 }
 
+namespace {
+
+// Reads the range chunk by chunk and decodes it for a text view (Codec::decodeLines).
 LinePiece decodeLinesOf(const ByteSource& source, Range range, Encoding encoding, LineBreak usual)
 {
     // Text takes a character per byte or fewer, but a lone LF or CR becomes CR LF: the text
@@ -123,6 +126,8 @@ LinePiece decodeLinesOf(const ByteSource& source, Range range, Encoding encoding
     return {std::move(text), std::move(decoded.breakEnds), std::move(decoded.marks),
             decoded.breakCounts, decoded.markerCount};
 }
+
+} // namespace
 
 DecodedLines decodeLinesInPieces(const ByteSource& whole, FileFormat format, const Plan& plan)
 {

@@ -45,9 +45,6 @@ struct LinePiece {
     qsizetype markerCount = 0;
 };
 
-// Reads the range chunk by chunk and decodes it for a text view (Codec::decodeLines).
-LinePiece decodeLinesOf(const ByteSource& source, Range range, Encoding encoding, LineBreak usual);
-
 struct DecodedLines {
     std::vector<LinePiece> pieces;
     // The format read in, with the line break most of the text's breaks are.
