@@ -131,8 +131,6 @@ QString title(const char16_t* action, Encoding encoding)
     return u"%1 50 MB %2"_s.arg(QString::fromUtf16(action), FileFormats::nameOf(encoding));
 }
 
-const RatioGoal noGoal{0.0, qInf(), u"-"_s};
-
 // The open within 1.2x of Shift_JIS; ISO-2022-JP, whose escapes carry state from one byte
 // to the next, decodes on one thread and has no goal.
 RatioGoal openGoal(Encoding encoding)

@@ -3,12 +3,12 @@
 #include "bench/ChildProcess.h"
 #include "bench/CommandBaseline.h"
 #include "bench/FileBench.h"
+#include "bench/TemporaryFolder.h"
 #include "bench/ThreadChoice.h"
 #include "bench/Timing.h"
 #include "files/Codec.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <map>
 #include <thread>
 
@@ -25,14 +25,6 @@ bool hasCores(int threads, int cores)
            (threads == 0 && std::thread::hardware_concurrency() >= unsigned(cores));
 }
 
-const RatioGoal noGoal{0.0, qInf(), u"-"_s};
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir temporary;
-    return temporary;
-}
-
 // The text of the Shift_JIS file in UTF-16, as iconv reads it for the encoding baseline.
 struct Utf16File {
     QString path;
@@ -47,7 +39,7 @@ const Utf16File& utf16File(int megabytes)
         const QString text = source.open(QIODevice::ReadOnly)
                                  ? Codec::decode(Encoding::ShiftJis, source.readAll())
                                  : QString();
-        const QString path = folder().filePath(u"%1MB.utf16"_s.arg(megabytes));
+        const QString path = temporaryPath(u"%1MB.utf16"_s.arg(megabytes));
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -75,7 +67,7 @@ Runs editorOpenSeconds(const QString& path, int threads)
 const Runs& editorStartSeconds()
 {
     static const Runs start = [] {
-        const QString path = folder().filePath(u"word.txt"_s);
+        const QString path = temporaryPath(u"word.txt"_s);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write("word");
