@@ -3,8 +3,9 @@
 #include "bench/Measurement.h"
 
 // Shift_JIS files of 10 MB and 50 MB: decoding, opening into a text box up to the first
-// paint, saving back, searching for the last line, and the peak memory of the open, each
-// against iconv (or Python) on the same file in the same run.
+// paint, saving back after a typed character, searching for the last line, and the peak
+// memory of the open, each against iconv (dd for the saves, Python for the search) on the
+// same file in the same run.
 Measurement decode50MB();
 Measurement open10MB();
 Measurement open50MB();

@@ -4,6 +4,7 @@
 #include "bench/CommandBaseline.h"
 #include "bench/FileBench.h"
 #include "bench/Keys.h"
+#include "bench/SaveAndDd.h"
 #include "bench/TemporaryFolder.h"
 #include "bench/ThreadChoice.h"
 #include "bench/Timing.h"
@@ -23,36 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Times the save of the box after a character typed, and after each save dd writing the
-// same bytes into the same folder and syncing them; dd's side is empty when it cannot run.
-struct SaveAndDd {
-    QList<double> save;
-    QList<double> dd;
-
-    void measure(RichTextBox& box, const QString& saved)
-    {
-        typeCharacter(box);
-        save.append(secondsOf([&] { return box.SaveFile(saved, 1); }));
-        const Runs written = commandRuns(u"dd"_s,
-                                         {u"if="_s + saved, u"of="_s + temporaryPath(u"dd.txt"_s),
-                                          u"bs=4M"_s, u"conv=fsync"_s, u"status=none"_s},
-                                         1);
-        if (written.isMeasured())
-            dd.append(written.median());
-    }
-    Runs saveRuns() const { return Runs(save); }
-    Runs ddRuns() const { return dd.size() == save.size() ? Runs(dd) : Runs(); }
-};
-
-SaveAndDd saveAndDd(RichTextBox& box, int repetitions)
-{
-    const QString saved = temporaryPath(u"saved.txt"_s);
-    SaveAndDd runs;
-    for (int run = 0; run < repetitions; ++run)
-        runs.measure(box, saved);
-    return runs;
-}
 
 // A Japanese text of about the size in Shift_JIS that every encoding of the saves can hold.
 QString japaneseText(qsizetype megabytes)
