@@ -90,19 +90,6 @@ TestFiles& files()
     return testFiles;
 }
 
-Runs iconvRuns(const QString& from, const QString& to, const QString& path)
-{
-    return commandRuns(u"iconv"_s, {u"-f"_s, from, u"-t"_s, to, path}, repetitions);
-}
-
-Runs iconvDecodeRuns(qsizetype megabytes)
-{
-    static std::map<qsizetype, Runs> measured;
-    if (!measured.count(megabytes))
-        measured[megabytes] = iconvRuns(u"CP932"_s, u"UTF-16LE"_s, files().shiftJis(megabytes));
-    return measured[megabytes];
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -222,6 +209,21 @@ Runs boxSaveRuns(const QString& path, const QString& target)
 QString shiftJisFile(qsizetype megabytes)
 {
     return files().shiftJis(megabytes);
+}
+
+qint64 shiftJisFileUtf16Size(qsizetype megabytes)
+{
+    return Codec::decode(Encoding::ShiftJis, readAll(files().shiftJis(megabytes))).size() * 2;
+}
+
+const Runs& iconvDecodeRuns(qsizetype megabytes)
+{
+    static std::map<qsizetype, Runs> measured;
+    if (!measured.count(megabytes))
+        measured[megabytes] = commandRuns(
+            u"iconv"_s, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-16LE"_s, files().shiftJis(megabytes)},
+            repetitions);
+    return measured[megabytes];
 }
 
 int openFileInBox(int argc, char* argv[])

@@ -20,8 +20,12 @@ double boxOpenSeconds(const QString& path);
 Runs boxOpenRuns(const QString& path);
 Runs boxSaveRuns(const QString& path, const QString& target);
 
-// The Shift_JIS test file of that many megabytes, written on the first call.
+// The Shift_JIS test file of that many megabytes, written on the first call; the size of
+// its text in UTF-16; and the runs of iconv -f CP932 decoding it, measured once for every
+// row beside them.
 QString shiftJisFile(qsizetype megabytes);
+qint64 shiftJisFileUtf16Size(qsizetype megabytes);
+const Runs& iconvDecodeRuns(qsizetype megabytes);
 
 // The child role that opens the file named by its argument into a text box, paints it and
 // prints the peak memory of the process.
