@@ -87,13 +87,13 @@ constexpr Entry entries[] = {
     {u"view", &selectAllAndCopyLongLine},
     {u"view", &pageDownsIn50MB},
     {u"view", &jumpToEndIn50MB},
+    {u"view", &pageMovesIn50MB},
+    {u"view", &keysIn50MB},
+    {u"view", &pageMovesHeapIn50MB},
     {u"copy", &copyAllOf50MB},
     {u"copy", &cutAllOf50MB},
     {u"copy", &copyAllOf500MB},
     {u"copy", &cutAllOf500MB},
-    {u"view", &pageMovesIn50MB},
-    {u"view", &keysIn50MB},
-    {u"view", &pageMovesHeapIn50MB},
 };
 
 constexpr ChildRole roles[] = {
