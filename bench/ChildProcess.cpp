@@ -113,14 +113,30 @@ qint64 steadyNanoseconds()
         .count();
 }
 
-qint64 peakResidentBytes()
+namespace {
+
+// The figure of the key in /proc/self/status, given there in kB, as bytes.
+qint64 statusBytes(const QByteArray& key)
 {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray label = key + ':';
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+        if (line.startsWith(label))
+            return line.mid(label.size()).trimmed().split(' ').value(0).toLongLong() * 1024;
     }
     return -1;
+}
+
+} // namespace
+
+qint64 peakResidentBytes()
+{
+    return statusBytes("VmHWM");
+}
+
+qint64 residentBytes()
+{
+    return statusBytes("VmRSS");
 }

@@ -46,5 +46,7 @@ QList<Runs> timedChildRuns(const QStringList& roleAndArguments, int repetitions,
 
 // Steady-clock nanoseconds: the same clock in every process of the machine.
 qint64 steadyNanoseconds();
-// The peak resident memory of this process, or -1 when the system does not tell.
+// The peak resident memory of this process, and what of it is resident now; -1 when the
+// system does not tell.
 qint64 peakResidentBytes();
+qint64 residentBytes();

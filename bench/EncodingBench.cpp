@@ -68,17 +68,6 @@ public:
         }
         return name;
     }
-    // The text as iconv reads it for the encoding baselines: UTF-16 without a mark.
-    QString utf16Path()
-    {
-        const QString name = m_folder.filePath(u"text.utf16"_s);
-        if (!QFile::exists(name)) {
-            QFile file(name);
-            if (file.open(QIODevice::WriteOnly))
-                file.write(reinterpret_cast<const char*>(text().utf16()), text().size() * 2);
-        }
-        return name;
-    }
     QString saveTarget() const { return m_folder.filePath(u"saved.txt"_s); }
 
     // The opens of the rows' encodings are measured in turn, run by run, so that a moment
@@ -131,8 +120,6 @@ QString title(const char16_t* action, Encoding encoding)
     return u"%1 50 MB %2"_s.arg(QString::fromUtf16(action), FileFormats::nameOf(encoding));
 }
 
-const RatioGoal noGoal{0.0, qInf(), u"-"_s};
-
 // The open within 1.2x of Shift_JIS; ISO-2022-JP, whose escapes carry state from one byte
 // to the next, decodes on one thread and has no goal.
 RatioGoal openGoal(Encoding encoding)
@@ -163,15 +150,6 @@ Measurement saveEncodedAgainstShiftJis(Encoding encoding)
 {
     return {title(u"save", encoding), files().saved(encoding), u"the same text in Shift_JIS"_s,
             files().saved(Encoding::ShiftJis), noGoal};
-}
-
-Measurement saveEncodedAgainstIconv(Encoding encoding)
-{
-    return {title(u"save", encoding), files().saved(encoding), u"iconv -t "_s + iconvName(encoding),
-            commandRuns(u"iconv"_s,
-                        {u"-f"_s, u"UTF-16LE"_s, u"-t"_s, iconvName(encoding), files().utf16Path()},
-                        repetitions),
-            noGoal};
 }
 
 Measurement readDetectedAgainstTold()

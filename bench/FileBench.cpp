@@ -5,6 +5,7 @@
 #include "bench/Exposed.h"
 #include "bench/LoadedBox.h"
 #include "bench/PythonBaseline.h"
+#include "bench/SaveAndDd.h"
 #include "bench/Timing.h"
 #include "files/Codec.h"
 #include "platform/RichTextBox.h"
@@ -27,7 +28,6 @@ constexpr int repetitions = 3;
 constexpr qsizetype megabyte = 1'000'000;
 
 const QString iconvDecode = u"iconv -f CP932"_s;
-const QString iconvEncode = u"iconv -t CP932"_s;
 
 // The last line is unique, so that the search has to read the whole text to find it.
 const QString lastLine = u"最後の行: the end of the file."_s;
@@ -68,28 +68,18 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The test files of each size, in code page 932 and in UTF-16 (iconv's input for the
-// encoding baseline), written once for all rows.
+// The test files of each size in code page 932, written once for all rows.
 class TestFiles {
 public:
-    QString shiftJis(qsizetype megabytes) { return prepared(megabytes) + u".sjis"_s; }
-    QString utf16(qsizetype megabytes) { return prepared(megabytes) + u".utf16"_s; }
-    QString saveTarget() const { return m_folder.filePath(u"saved.txt"_s); }
-
-private:
-    QString prepared(qsizetype megabytes)
+    QString shiftJis(qsizetype megabytes)
     {
-        const QString base = m_folder.filePath(QString::number(megabytes) + u"MB"_s);
-        if (m_written.insert(megabytes).second) {
-            const QByteArray bytes = shiftJisText(megabytes * megabyte);
-            const QString text = Codec::decode(Encoding::ShiftJis, bytes);
-            writeFile(base + u".sjis"_s, bytes);
-            writeFile(base + u".utf16"_s,
-                      QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
-        }
-        return base;
+        const QString path = m_folder.filePath(QString::number(megabytes) + u"MB.sjis"_s);
+        if (m_written.insert(megabytes).second)
+            writeFile(path, shiftJisText(megabytes * megabyte));
+        return path;
     }
 
+private:
     QTemporaryDir m_folder;
     std::set<qsizetype> m_written;
 };
@@ -98,19 +88,6 @@ TestFiles& files()
 {
     static TestFiles testFiles;
     return testFiles;
-}
-
-Runs iconvRuns(const QString& from, const QString& to, const QString& path)
-{
-    return commandRuns(u"iconv"_s, {u"-f"_s, from, u"-t"_s, to, path}, repetitions);
-}
-
-Runs iconvDecodeRuns(qsizetype megabytes)
-{
-    static std::map<qsizetype, Runs> measured;
-    if (!measured.count(megabytes))
-        measured[megabytes] = iconvRuns(u"CP932"_s, u"UTF-16LE"_s, files().shiftJis(megabytes));
-    return measured[megabytes];
 }
 
 QByteArray readAll(const QString& path)
@@ -126,12 +103,15 @@ Measurement open(qsizetype megabytes)
             RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
 }
 
+// The save ends in the sync of the file, its rename and the sync of its folder: its baseline
+// is dd writing the same bytes and syncing them.
 Measurement save(qsizetype megabytes)
 {
-    return {u"save %1 MB Shift_JIS"_s.arg(megabytes),
-            boxSaveRuns(files().shiftJis(megabytes), files().saveTarget()), iconvEncode,
-            iconvRuns(u"UTF-16LE"_s, u"CP932"_s, files().utf16(megabytes)),
-            RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
+    RichTextBox box;
+    box.LoadFile(files().shiftJis(megabytes));
+    const SaveAndDd runs = saveAndDd(box, repetitions);
+    return {u"save %1 MB Shift_JIS after a key, to its rename"_s.arg(megabytes), runs.saveRuns(),
+            u"dd conv=fsync"_s, runs.ddRuns(), RatioGoal{0.0, 3.0, u"<= 3.0"_s}};
 }
 
 // Times only the search, the given number of runs, and prints their seconds.
@@ -229,6 +209,21 @@ Runs boxSaveRuns(const QString& path, const QString& target)
 QString shiftJisFile(qsizetype megabytes)
 {
     return files().shiftJis(megabytes);
+}
+
+qint64 shiftJisFileUtf16Size(qsizetype megabytes)
+{
+    return Codec::decode(Encoding::ShiftJis, readAll(files().shiftJis(megabytes))).size() * 2;
+}
+
+const Runs& iconvDecodeRuns(qsizetype megabytes)
+{
+    static std::map<qsizetype, Runs> measured;
+    if (!measured.count(megabytes))
+        measured[megabytes] = commandRuns(
+            u"iconv"_s, {u"-f"_s, u"CP932"_s, u"-t"_s, u"UTF-16LE"_s, files().shiftJis(megabytes)},
+            repetitions);
+    return measured[megabytes];
 }
 
 int openFileInBox(int argc, char* argv[])

@@ -30,8 +30,7 @@ Measurement decodeWithHugePages50MB(int threads)
     const QString baselineName = u"the same, huge pages off"_s;
     // On many threads the gain measured lies within the spread of the runs: the rows of few
     // threads carry the goal.
-    const RatioGoal goal =
-        threads <= 4 ? RatioGoal{0.0, 0.9, u"< 0.9 (a gain)"_s} : RatioGoal{0.0, qInf(), u"-"_s};
+    const RatioGoal goal = threads <= 4 ? RatioGoal{0.0, 0.9, u"< 0.9 (a gain)"_s} : noGoal;
     QFile file(shiftJisFile(50));
     if (!file.open(QIODevice::ReadOnly))
         return {name, {}, baselineName, {}, goal};

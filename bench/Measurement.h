@@ -3,6 +3,7 @@
 #include "bench/Runs.h"
 
 #include <QString>
+#include <QtNumeric>
 #include <optional>
 
 // The range the ratio ours / baseline (of the medians) must fall in for a measurement to
@@ -19,6 +20,9 @@ struct RatioGoal {
         return ratio >= lowest && ratio <= highest && (!oursAtMost || ours <= *oursAtMost);
     }
 };
+
+// The goal of a row shown without one: every ratio meets it.
+inline const RatioGoal noGoal{0.0, qInf(), QStringLiteral("-")};
 
 // One row of the benchmark table: times in seconds, or sizes in bytes. The baseline has no
 // figures when its tool is not installed.

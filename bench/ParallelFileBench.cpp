@@ -1,15 +1,12 @@
 #include "bench/ParallelFileBench.h"
 
 #include "bench/ChildProcess.h"
-#include "bench/CommandBaseline.h"
 #include "bench/FileBench.h"
+#include "bench/TemporaryFolder.h"
 #include "bench/ThreadChoice.h"
 #include "bench/Timing.h"
-#include "files/Codec.h"
 
 #include <QFile>
-#include <QTemporaryDir>
-#include <map>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -25,46 +22,6 @@ bool hasCores(int threads, int cores)
            (threads == 0 && std::thread::hardware_concurrency() >= unsigned(cores));
 }
 
-const RatioGoal noGoal{0.0, qInf(), u"-"_s};
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir temporary;
-    return temporary;
-}
-
-// The text of the Shift_JIS file in UTF-16, as iconv reads it for the encoding baseline.
-struct Utf16File {
-    QString path;
-    qint64 size = 0;
-};
-
-const Utf16File& utf16File(int megabytes)
-{
-    static std::map<int, Utf16File> written;
-    if (!written.count(megabytes)) {
-        QFile source(shiftJisFile(megabytes));
-        const QString text = source.open(QIODevice::ReadOnly)
-                                 ? Codec::decode(Encoding::ShiftJis, source.readAll())
-                                 : QString();
-        const QString path = folder().filePath(u"%1MB.utf16"_s.arg(megabytes));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        written[megabytes] = {path, text.size() * 2};
-    }
-    return written[megabytes];
-}
-
-Runs iconvRuns(const QString& from, const QString& to, const QString& path)
-{
-    static std::map<QString, Runs> measured;
-    const QString key = from + path;
-    if (!measured.count(key))
-        measured[key] = commandRuns(u"iconv"_s, {u"-f"_s, from, u"-t"_s, to, path}, repetitions);
-    return measured[key];
-}
-
 Runs editorOpenSeconds(const QString& path, int threads)
 {
     const ThreadChoice choice(threads);
@@ -75,7 +32,7 @@ Runs editorOpenSeconds(const QString& path, int threads)
 const Runs& editorStartSeconds()
 {
     static const Runs start = [] {
-        const QString path = folder().filePath(u"word.txt"_s);
+        const QString path = temporaryPath(u"word.txt"_s);
         QFile file(path);
         if (file.open(QIODevice::WriteOnly))
             file.write("word");
@@ -104,8 +61,7 @@ Measurement openOnCores(int megabytes, int threads)
     return {u"open %1 MB in the editor on %2, painted, less its start"_s.arg(megabytes).arg(
                 ThreadChoice::coresName(threads)),
             opened.isMeasured() && start.isMeasured() ? opened.less(start.median()) : opened,
-            u"iconv -f CP932"_s, iconvRuns(u"CP932"_s, u"UTF-16LE"_s, path),
-            openGoal(megabytes, threads)};
+            u"iconv -f CP932"_s, iconvDecodeRuns(megabytes), openGoal(megabytes, threads)};
 }
 
 Measurement openPeakMemoryAgainstText50MB()
@@ -114,7 +70,7 @@ Measurement openPeakMemoryAgainstText50MB()
     return {u"peak memory of the 50 MB open, less 40 MiB"_s,
             peak.isMeasured() ? peak.less(40 * mebibyte) : peak,
             u"UTF-16 size of the text"_s,
-            Runs({double(utf16File(50).size)}),
+            Runs({double(shiftJisFileUtf16Size(50))}),
             RatioGoal{0.0, 1.5, u"< 1.5"_s},
             Measurement::Unit::Bytes};
 }

@@ -3,6 +3,9 @@
 #include "bench/ChildProcess.h"
 #include "bench/CommandBaseline.h"
 #include "bench/FileBench.h"
+#include "bench/Keys.h"
+#include "bench/SaveAndDd.h"
+#include "bench/TemporaryFolder.h"
 #include "bench/ThreadChoice.h"
 #include "bench/Timing.h"
 #include "files/Codec.h"
@@ -11,9 +14,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -23,52 +24,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const RatioGoal noGoal{0.0, qInf(), u"-"_s};
-
-QTemporaryDir& folder()
-{
-    static QTemporaryDir temporary;
-    return temporary;
-}
-
-// A character typed at the caret, as the user types one before saving.
-void typeCharacter(RichTextBox& box)
-{
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, u"x"_s);
-    QCoreApplication::sendEvent(&box, &press);
-}
-
-// Times the save of the box after a character typed, and after each save dd writing the
-// same bytes into the same folder and syncing them; dd's side is empty when it cannot run.
-struct SaveAndDd {
-    QList<double> save;
-    QList<double> dd;
-
-    void measure(RichTextBox& box, const QString& saved)
-    {
-        typeCharacter(box);
-        save.append(secondsOf([&] { return box.SaveFile(saved, 1); }));
-        const Runs written =
-            commandRuns(u"dd"_s,
-                        {u"if="_s + saved, u"of="_s + folder().filePath(u"dd.txt"_s), u"bs=4M"_s,
-                         u"conv=fsync"_s, u"status=none"_s},
-                        1);
-        if (written.isMeasured())
-            dd.append(written.median());
-    }
-    Runs saveRuns() const { return Runs(save); }
-    Runs ddRuns() const { return dd.size() == save.size() ? Runs(dd) : Runs(); }
-};
-
-SaveAndDd saveAndDd(RichTextBox& box, int repetitions)
-{
-    const QString saved = folder().filePath(u"saved.txt"_s);
-    SaveAndDd runs;
-    for (int run = 0; run < repetitions; ++run)
-        runs.measure(box, saved);
-    return runs;
-}
 
 // A Japanese text of about the size in Shift_JIS that every encoding of the saves can hold.
 QString japaneseText(qsizetype megabytes)
@@ -91,7 +46,7 @@ QString japaneseText(qsizetype megabytes)
 const QString& japaneseFile50MB()
 {
     static const QString path = [] {
-        const QString file = folder().filePath(u"japanese.txt"_s);
+        const QString file = temporaryPath(u"japanese.txt"_s);
         QFile out(file);
         if (out.open(QIODevice::WriteOnly))
             out.write(
@@ -115,7 +70,7 @@ const EncodingSaves& encodingSaves()
         RichTextBox box;
         box.LoadFile(japaneseFile50MB());
         const ThreadChoice choice(4);
-        const QString saved = folder().filePath(u"encoded.txt"_s);
+        const QString saved = temporaryPath(u"encoded.txt"_s);
         EncodingSaves runs;
         const std::pair<Encoding, SaveAndDd*> kinds[] = {{Encoding::ShiftJis, &runs.shiftJis},
                                                          {Encoding::Utf8, &runs.utf8},
@@ -132,18 +87,6 @@ const EncodingSaves& encodingSaves()
         return runs;
     }();
     return saves;
-}
-
-qint64 residentBytes()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
 }
 
 } // namespace
@@ -164,7 +107,7 @@ Measurement saveAddedMemory50MB()
 {
     const QString file = shiftJisFile(50);
     const QList<Runs> added =
-        repeatedChildRuns({u"save-added-memory"_s, file, folder().filePath(u"memory.txt"_s)}, 3, 1);
+        repeatedChildRuns({u"save-added-memory"_s, file, temporaryPath(u"memory.txt"_s)}, 3, 1);
     return {u"memory the save of 50 MB adds"_s,
             added.value(0),
             u"the file's size"_s,

@@ -2,12 +2,12 @@
 
 #include "bench/ChildProcess.h"
 #include "bench/Exposed.h"
+#include "bench/Keys.h"
 #include "bench/Timing.h"
 #include "bench/WordText.h"
 #include "platform/RichTextBox.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,24 +19,10 @@ constexpr int repetitions = 7;
 constexpr int pageDowns = 1'000;
 constexpr int jumpsToEnd = 20;
 
-void press(RichTextBox& box, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
-           const QString& text = QString())
-{
-    QKeyEvent pressed(QEvent::KeyPress, key, modifiers, text);
-    QCoreApplication::sendEvent(&box, &pressed);
-    QKeyEvent released(QEvent::KeyRelease, key, modifiers, text);
-    QCoreApplication::sendEvent(&box, &released);
-}
-
 int repaint(RichTextBox& box)
 {
     box.viewport()->repaint();
     return 0;
-}
-
-void typeCharacter(RichTextBox& box)
-{
-    press(box, Qt::Key_X, Qt::NoModifier, u"x"_s);
 }
 
 void jumpToStart(RichTextBox& box)
