@@ -1,5 +1,7 @@
 #include "files/Detection.h"
 
+#include "files/Utf8Codec.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <array>
@@ -184,59 +186,6 @@ void readEucJp(QByteArrayView bytes, JapaneseReading& reading)
     }
 }
 
-// The length of the UTF-8 sequence a byte starts, 0 for none, and the range its second byte
-// must lie in so that the sequence is neither overlong, nor a surrogate, nor past U+10FFFF.
-struct Utf8Lead {
-    int length = 0;
-    uchar secondLowest = 0x80;
-    uchar secondHighest = 0xBF;
-};
-
-Utf8Lead utf8LeadOf(uchar byte)
-{
-    if (byte >= 0xC2 && byte <= 0xDF)
-        return {2};
-    if (byte == 0xE0)
-        return {3, 0xA0};
-    if (byte == 0xED)
-        return {3, 0x80, 0x9F};
-    if (byte >= 0xE1 && byte <= 0xEF)
-        return {3};
-    if (byte == 0xF0)
-        return {4, 0x90};
-    if (byte >= 0xF1 && byte <= 0xF3)
-        return {4};
-    if (byte == 0xF4)
-        return {4, 0x80, 0x8F};
-    return {};
-}
-
-// The length of the valid UTF-8 sequence at index, less than its lead says where the end of
-// the bytes cuts it short; 0 where the bytes there are no valid sequence.
-qsizetype utf8SequenceAt(QByteArrayView bytes, qsizetype index)
-{
-    const Utf8Lead lead = utf8LeadOf(byteAt(bytes, index));
-    if (lead.length == 0)
-        return 0;
-    const qsizetype end = std::min<qsizetype>(index + lead.length, bytes.size());
-    for (qsizetype i = index + 1; i < end; ++i) {
-        const uchar byte = byteAt(bytes, i);
-        const bool fits = i == index + 1 ? byte >= lead.secondLowest && byte <= lead.secondHighest
-                                         : isUtf8Continuation(byte);
-        if (!fits)
-            return 0;
-    }
-    return end - index;
-}
-
-char32_t utf8CodePoint(QByteArrayView bytes, qsizetype index, qsizetype length)
-{
-    char32_t codePoint = byteAt(bytes, index) & (0x7F >> length);
-    for (qsizetype i = index + 1; i < index + length; ++i)
-        codePoint = (codePoint << 6) | (byteAt(bytes, i) & 0x3F);
-    return codePoint;
-}
-
 bool besideAsciiLetter(QByteArrayView bytes, qsizetype index, qsizetype length)
 {
     return (index > 0 && isAsciiLetter(byteAt(bytes, index - 1))) ||
@@ -252,14 +201,13 @@ bool afterGreekOrCyrillicLetter(QByteArrayView bytes, qsizetype index)
     return lead >= 0xCE && lead <= 0xD3 && isUtf8Continuation(byteAt(bytes, index - 1));
 }
 
-// How much the character of a valid UTF-8 sequence tells that the bytes are UTF-8 text. Kana
+// How much the character c of a valid UTF-8 sequence tells that the bytes are UTF-8 text. Kana
 // and kanji of three bytes weigh much, as three bytes seldom fit by chance. Two bytes fit
 // often: half-width katakana in Shift_JIS make pairs of them ("ﾃｽ" is "ý"), so a letter of
 // two bytes counts only within a word, beside an ASCII letter or, Greek and Cyrillic, after
 // a letter of its own script.
-int utf8Weight(QByteArrayView bytes, qsizetype index, qsizetype length)
+int utf8Weight(QByteArrayView bytes, qsizetype index, qsizetype length, char32_t c)
 {
-    const char32_t c = utf8CodePoint(bytes, index, length);
     if (c >= 0x3040 && c <= 0x30FF) // kana
         return 16;
     if (c >= 0x4E00 && c <= 0x9FFF) // kanji
@@ -291,24 +239,27 @@ struct Utf8Reading {
     {
         constexpr qint64 mostSequences = readWholeUpTo / 2;
         const qsizetype size = bytes.size();
+        const auto* const begin = reinterpret_cast<const uchar*>(bytes.data());
         for (qsizetype i = 0; i < size && badBytes <= badBytesTolerated(mostSequences);) {
-            const uchar byte = byteAt(bytes, i);
-            if (byte < 0x80) {
+            if (begin[i] < 0x80) {
                 ++i;
                 continue;
             }
-            const qsizetype length = utf8SequenceAt(bytes, i);
-            if (length == 0) {
+            char32_t codePoint = 0;
+            int length = 0;
+            const Utf8Codec::Read read =
+                Utf8Codec::readSequence(begin + i, begin + size, &codePoint, &length);
+            if (read == Utf8Codec::Read::Incomplete)
+                break;
+            if (read == Utf8Codec::Read::Invalid) {
                 ++badBytes;
                 score += invalidWeight;
                 ++i;
                 continue;
             }
-            if (length < utf8LeadOf(byte).length)
-                break;
             ++sequences;
             longSequences += length > 2;
-            score += utf8Weight(bytes, i, length);
+            score += utf8Weight(bytes, i, length, codePoint);
             i += length;
         }
     }
