@@ -52,6 +52,15 @@ bool save(const QString& path, const QString& text, QString* error = nullptr,
     return TextFile::write(path, *TextBuffers::of(text), FileFormat{}, error, temporary);
 }
 
+// One row for each way a save makes its new file: unnamed until it takes the file's place,
+// or under a name of its own beside the file.
+void addTemporaryRows()
+{
+    QTest::addColumn<WholeFile::Temporary>("temporary");
+    QTest::newRow("unnamed new file") << WholeFile::Temporary::Unnamed;
+    QTest::newRow("named new file") << WholeFile::Temporary::Named;
+}
+
 QString failure(const QString& path, const QString& reason)
 {
     return u"ファイルに保存できません: "_s + path + u'\n' + reason;
@@ -271,9 +280,7 @@ void tst_TextFile::writeFailuresNameTheReasonAndLeaveNothing()
 
 void tst_TextFile::saveLeavesOnlyTheFile_data()
 {
-    QTest::addColumn<WholeFile::Temporary>("temporary");
-    QTest::newRow("unnamed new file") << WholeFile::Temporary::Unnamed;
-    QTest::newRow("named new file") << WholeFile::Temporary::Named;
+    addTemporaryRows();
 }
 
 void tst_TextFile::saveLeavesOnlyTheFile()
@@ -474,9 +481,7 @@ void tst_TextFile::specialFilesAreRefusedAtOnce()
 
 void tst_TextFile::leftoverOfACutOffSaveIsRemoved_data()
 {
-    QTest::addColumn<WholeFile::Temporary>("temporary");
-    QTest::newRow("unnamed new file") << WholeFile::Temporary::Unnamed;
-    QTest::newRow("named new file") << WholeFile::Temporary::Named;
+    addTemporaryRows();
 }
 
 // A save cut off leaves its new file under a name of its own beside the file, its lock let
