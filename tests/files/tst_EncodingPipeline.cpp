@@ -14,8 +14,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_DECLARE_METATYPE(Encoding)
-
 namespace {
 
 // Everything the encoders treat apart: kanji and kana of each set, characters of code page
@@ -94,25 +92,15 @@ Decoded decodedWhole(Encoding encoding, const QByteArray& bytes)
 class tst_EncodingPipeline : public QObject {
     Q_OBJECT
 private slots:
-    void decodedBytesComeBack_data() { everyEncoding(); }
+    void decodedBytesComeBack_data() { Encodings::addRows(); }
     void decodedBytesComeBack();
-    void anyTextEncodesAsOnOneThread_data() { everyEncoding(); }
+    void anyTextEncodesAsOnOneThread_data() { Encodings::addRows(); }
     void anyTextEncodesAsOnOneThread();
     void firstUnencodableCharacterIsNamed_data();
     void firstUnencodableCharacterIsNamed();
     void byteOrderMarkComesFirst();
     void writeErrorEndsTheEncoding();
-
-private:
-    void everyEncoding();
 };
-
-void tst_EncodingPipeline::everyEncoding()
-{
-    QTest::addColumn<Encoding>("encoding");
-    for (const Encoding encoding : Encodings::all)
-        QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
-}
 
 // A file's bytes decoded, in a buffer of small blocks, encode in runs back to the very bytes.
 void tst_EncodingPipeline::decodedBytesComeBack()
@@ -120,9 +108,7 @@ void tst_EncodingPipeline::decodedBytesComeBack()
     QFETCH(Encoding, encoding);
     QRandomGenerator random(uint(encoding) + 31);
     for (int run = 0; run < 400; ++run) {
-        QByteArray bytes(random.bounded(90), Qt::Uninitialized);
-        for (char& byte : bytes)
-            byte = kByteAlphabet[random.bounded(kByteAlphabet.size())];
+        const QByteArray bytes = Encodings::randomBytes(random, kByteAlphabet, random.bounded(90));
         const Decoded decoded = decodedWhole(encoding, bytes);
         const auto text = TextBuffers::of(decoded.text, decoded.marks, 4 + random.bounded(9));
         const Written written = encodeAll(*text, decoded.format, randomPlan(random));

@@ -15,22 +15,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_DECLARE_METATYPE(Encoding)
-
 namespace {
 
 // Bytes that start pairs, end them, break lines and stand alone, so that random input puts
 // lead bytes and CRs right before the line feeds the pieces are cut after.
 constexpr QByteArrayView kAlphabet = "\x81\x82\x87\xE0\xEE\xFA\xFC\x40\x5C\x7F\x9F\xA0\xB1\xFD"
                                      "\r\n\r\n\nA ";
-
-QByteArray randomBytes(QRandomGenerator& random, qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = kAlphabet[random.bounded(kAlphabet.size())];
-    return bytes;
-}
 
 // The text as the one-thread path loads it: decoded whole, then given CR LF breaks.
 QString oneThreadText(const QByteArray& bytes)
@@ -175,7 +165,7 @@ void tst_ParallelCodec::randomBytesLoadAsOnOneThread()
 {
     QRandomGenerator random(13);
     for (int run = 0; run < 300; ++run) {
-        const QByteArray bytes = randomBytes(random, random.bounded(80));
+        const QByteArray bytes = Encodings::randomBytes(random, kAlphabet, random.bounded(80));
         compareLoads(bytes, 1 + random.bounded(8), 1 + random.bounded(6));
         if (QTest::currentTestFailed())
             qWarning() << "bytes" << bytes.toHex(' ');
@@ -225,9 +215,7 @@ void tst_ParallelCodec::loneBreaksTakeTwoCharactersEach()
 
 void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread_data()
 {
-    QTest::addColumn<Encoding>("encoding");
-    for (const Encoding encoding : Encodings::all)
-        QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
+    Encodings::addRows();
 }
 
 // The pieces put together are the text, breaks and marks of one piece, with the same
@@ -237,9 +225,8 @@ void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread()
     QFETCH(Encoding, encoding);
     QRandomGenerator random(uint(encoding) + 1);
     for (int run = 0; run < 500; ++run) {
-        QByteArray bytes(random.bounded(80), Qt::Uninitialized);
-        for (char& byte : bytes)
-            byte = kAllEncodingsAlphabet[random.bounded(kAllEncodingsAlphabet.size())];
+        const QByteArray bytes =
+            Encodings::randomBytes(random, kAllEncodingsAlphabet, random.bounded(80));
         const MemoryBytes source(bytes);
         const FileFormat format{encoding, false, LineBreak::CrLf};
         const ParallelCodec::Plan plan{1 + random.bounded(8), 1 + random.bounded(6)};

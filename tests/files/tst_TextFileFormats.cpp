@@ -4,6 +4,7 @@
 #include "files/ByteOrderMark.h"
 #include "files/OriginalForm.h"
 #include "files/TextFile.h"
+#include "tests/support/Encodings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TextBuffers.h"
 
@@ -11,8 +12,6 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-Q_DECLARE_METATYPE(Encoding)
 
 namespace {
 
@@ -112,8 +111,7 @@ void tst_TextFileFormats::fileComesBackByteForByte_data()
         {"no final break", u"一\r\n二"_s, LineBreak::CrLf},
         {"empty", QString(), LineBreak::CrLf},
     };
-    for (const Encoding encoding : {Encoding::ShiftJis, Encoding::Utf8, Encoding::Utf16LE,
-                                    Encoding::Utf16BE, Encoding::EucJp, Encoding::Iso2022Jp}) {
+    for (const Encoding encoding : Encodings::all) {
         const QString name = FileFormats::nameOf(encoding);
         for (const auto& kind : kinds) {
             QTest::addRow("%s, %s", qPrintable(name), kind.name)
@@ -175,8 +173,8 @@ void tst_TextFileFormats::byteOrderMarkIsReadWhereThereIsOne_data()
         << Encoding::Utf16BE << "\xFF\xFE\0x"_ba << false << u"\uFFFEx"_s;
     // In code page 932 the bytes of UTF-8's mark are a lone lead byte and two half-width
     // katakana.
-    QTest::newRow("Shift_JIS has none") << Encoding::ShiftJis << "\xEF\xBB\xBF"_ba << false
-                                        << QChar(char16_t(Codec::markerBase + 0xEF)) + u"ｻｿ"_s;
+    QTest::newRow("Shift_JIS has none")
+        << Encoding::ShiftJis << "\xEF\xBB\xBF"_ba << false << Encodings::marker(0xEF) + u"ｻｿ"_s;
 }
 
 void tst_TextFileFormats::byteOrderMarkIsReadWhereThereIsOne()
