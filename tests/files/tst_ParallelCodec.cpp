@@ -4,6 +4,7 @@
 #include "files/Codec.h"
 #include "files/FileContents.h"
 #include "files/ParallelCodec.h"
+#include "tests/support/DecodedText.h"
 #include "tests/support/Encodings.h"
 #include "textview/LineBreaks.h"
 #include "textview/TextBuffer.h"
@@ -59,27 +60,6 @@ void compareLoads(const QByteArray& bytes, qint64 pieces, qint64 minimumPiece)
     TextBuffer oneThread(blockSize);
     oneThread.load(oneThreadText(bytes));
     compareBuffers(parallel, oneThread);
-}
-
-// Decoded pieces put together: their texts, and their breaks and marks at positions of the
-// whole text.
-struct Joined {
-    QString text;
-    std::vector<qsizetype> breakEnds;
-    TextMarks marks;
-};
-
-Joined joined(const std::vector<ParallelCodec::LinePiece>& pieces)
-{
-    Joined all;
-    for (const ParallelCodec::LinePiece& piece : pieces) {
-        for (const qsizetype end : piece.breakEnds)
-            all.breakEnds.push_back(all.text.size() + end);
-        for (const TextMark& mark : piece.marks)
-            all.marks.push_back({all.text.size() + mark.position, mark.value});
-        all.text += piece.text;
-    }
-    return all;
 }
 
 // Bytes of every encoding's codes and breaks: escapes, lead bytes, surrogate halves, line
@@ -234,8 +214,8 @@ void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread()
             ParallelCodec::decodeLinesInPieces(source, format, plan);
         const ParallelCodec::DecodedLines oneThread =
             ParallelCodec::decodeLinesInPieces(source, format, {1, 1});
-        const Joined pieces = joined(parallel.pieces);
-        const Joined whole = joined(oneThread.pieces);
+        const DecodedText pieces = DecodedText::of(parallel.pieces);
+        const DecodedText whole = DecodedText::of(oneThread.pieces);
         QCOMPARE(pieces.text, whole.text);
         QCOMPARE(pieces.breakEnds, whole.breakEnds);
         QCOMPARE(pieces.marks, whole.marks);
@@ -285,7 +265,7 @@ void tst_ParallelCodec::byteOrderMarkIsSkipped()
     const FileFormat format{Encoding::Utf8, true, LineBreak::CrLf};
     const ParallelCodec::DecodedLines decoded =
         ParallelCodec::decodeLinesInPieces(MemoryBytes(bytes), format, {4, 1});
-    const Joined text = joined(decoded.pieces);
+    const DecodedText text = DecodedText::of(decoded.pieces);
     QCOMPARE(text.text, u"日\r\n"_s);
     QCOMPARE(decoded.format, (FileFormat{Encoding::Utf8, true, LineBreak::Lf}));
 }

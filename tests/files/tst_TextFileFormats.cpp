@@ -4,6 +4,7 @@
 #include "files/ByteOrderMark.h"
 #include "files/OriginalForm.h"
 #include "files/TextFile.h"
+#include "tests/support/DecodedText.h"
 #include "tests/support/Encodings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TextBuffers.h"
@@ -14,23 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// The text put together from the pieces read, with its marks at positions of the whole.
-struct Whole {
-    QString text;
-    TextMarks marks;
-};
-
-Whole wholeOf(const TextFile::ReadText& read)
-{
-    Whole whole;
-    for (const ParallelCodec::LinePiece& piece : read.pieces) {
-        for (const TextMark& mark : piece.marks)
-            whole.marks.push_back({whole.text.size() + mark.position, mark.value});
-        whole.text += piece.text;
-    }
-    return whole;
-}
 
 // Bytes in each encoding that it cannot decode.
 QByteArray badBytesOf(Encoding encoding)
@@ -151,7 +135,7 @@ void tst_TextFileFormats::fileComesBackByteForByte()
         QVERIFY(TextFile::read(file, encoding, &read, &error));
     QCOMPARE(read.format.encoding, encoding);
     QCOMPARE(read.format.lineBreak, lineBreak);
-    const Whole whole = wholeOf(read);
+    const DecodedText whole = DecodedText::of(read.pieces);
 
     const QString copy = path(u"copy.txt"_s);
     QVERIFY2(TextFile::write(copy, *TextBuffers::of(whole.text, whole.marks), read.format, &error),
@@ -188,7 +172,7 @@ void tst_TextFileFormats::byteOrderMarkIsReadWhereThereIsOne()
     TextFile::ReadText read;
     QVERIFY(TextFile::read(file, encoding, &read, nullptr));
     QCOMPARE(read.format.byteOrderMark, byteOrderMark);
-    QCOMPARE(wholeOf(read).text, text);
+    QCOMPARE(DecodedText::of(read.pieces).text, text);
 }
 
 void tst_TextFileFormats::unencodableCharacterRefusesTheSave_data()
