@@ -4,8 +4,8 @@
 #include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ProcessStatus.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,17 +21,6 @@ constexpr qint64 room = 160 * mebibyte;
 const QByteArray threads = "16"_ba;
 
 const QString prlimitProgram = u"prlimit"_s;
-
-// The most address space the process has held, from /proc; 0 when the system does not
-// tell.
-qint64 peakAddressSpace(qint64 processId)
-{
-    const QByteArray status = FileBytes::read(u"/proc/%1/status"_s.arg(processId));
-    const QRegularExpressionMatch peak =
-        QRegularExpression(u"^VmPeak:\\s*(\\d+) kB$"_s, QRegularExpression::MultilineOption)
-            .match(QString::fromLatin1(status));
-    return peak.captured(1).toLongLong() * 1024;
-}
 
 QByteArray asciiLines(qint64 size)
 {
@@ -74,7 +63,8 @@ void tst_e2e_memorylimit::initTestCase()
     QVERIFY2(!session.startEditor({word}).isEmpty(), qPrintable(session.lastError()));
     QVERIFY2(!session.waitForWindow(EditorSession::documentInFrame(word)).isEmpty(),
              "the editor did not show the file of one word");
-    const qint64 started = peakAddressSpace(session.editor()->processId());
+    const qint64 started =
+        ProcessStatus::bytes(QString::number(session.editor()->processId()), "VmPeak").value_or(0);
     QVERIFY2(started > 0, "the system does not tell the editor's address space");
     m_limit = started + room;
 }
