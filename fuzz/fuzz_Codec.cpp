@@ -13,6 +13,7 @@
 #include "files/EncodingPipeline.h"
 #include "files/ParallelCodec.h"
 #include "fuzz/Failure.h"
+#include "tests/support/DecodedText.h"
 #include "tests/support/TextBuffers.h"
 
 #include <QByteArray>
@@ -65,50 +66,13 @@ bool holdsDuplicate(const QByteArray& bytes)
     return false;
 }
 
-// Decoded pieces put together: their texts, and their breaks and marks at positions of the
-// whole text.
-struct Joined {
-    QString text;
-    std::vector<qsizetype> breakEnds;
-    TextMarks marks;
-
-    friend bool operator==(const Joined&, const Joined&) = default;
-};
-
-Joined joined(const std::vector<ParallelCodec::LinePiece>& pieces)
-{
-    Joined all;
-    for (const ParallelCodec::LinePiece& piece : pieces) {
-        for (const qsizetype end : piece.breakEnds)
-            all.breakEnds.push_back(all.text.size() + end);
-        for (const TextMark& mark : piece.marks)
-            all.marks.push_back({all.text.size() + mark.position, mark.value});
-        all.text += piece.text;
-    }
-    return all;
-}
-
 // The text as a save encodes it: from a buffer of small blocks, in runs on up to three
 // threads (enough for the writing thread to take runs beside the others; threads started for
 // every input would slow the fuzzer down).
-struct Saved {
-    QByteArray bytes;
-    qsizetype failedAt = -1;
-};
-
-Saved saved(const QString& text, const TextMarks& marks, const FileFormat& format, int choice)
+SavedBytes saved(const QString& text, const TextMarks& marks, const FileFormat& format, int choice)
 {
     const int threads = 1 + choice % 3;
-    const auto buffer = TextBuffers::of(text, marks, 4 + choice);
-    Saved written;
-    written.failedAt = EncodingPipeline::encode(*buffer, format,
-                                                [&written](QByteArrayView bytes) {
-                                                    written.bytes += bytes;
-                                                    return 0;
-                                                },
-                                                {threads, choice + 1})
-                           .failedAt;
-    return written;
+    return SavedBytes::of(*TextBuffers::of(text, marks, 4 + choice), format, {threads, choice + 1});
 }
 
 void checkLinesComeBack(Encoding encoding, const QByteArray& bytes, const ParallelCodec::Plan& plan)
@@ -120,10 +84,11 @@ void checkLinesComeBack(Encoding encoding, const QByteArray& bytes, const Parall
         ParallelCodec::decodeLinesInPieces(source, format, {1, 1});
     const ParallelCodec::DecodedLines inPieces =
         ParallelCodec::decodeLinesInPieces(source, format, plan);
-    const Joined text = joined(whole.pieces);
-    if (joined(inPieces.pieces) != text || inPieces.format != whole.format) {
+    const DecodedText text = DecodedText::of(whole.pieces);
+    if (DecodedText::of(inPieces.pieces) != text || inPieces.format != whole.format) {
         fail(u"%1 bytes %2 decode in pieces to %3, whole to %4 (or their breaks, marks or "
-             u"formats differ)"_s.arg(name, hex(bytes), visible(joined(inPieces.pieces).text),
+             u"formats differ)"_s.arg(name, hex(bytes),
+                                      visible(DecodedText::of(inPieces.pieces).text),
                                       visible(text.text)));
     }
     const Codec::Encoded encoded =
@@ -133,8 +98,8 @@ void checkLinesComeBack(Encoding encoding, const QByteArray& bytes, const Parall
             name, hex(bytes), visible(text.text), hex(encoded.bytes),
             QString::number(encoded.failedAt)));
     }
-    const Saved inRuns = saved(text.text, text.marks, whole.format, int(plan.pieces));
-    if (inRuns.bytes != bytes || inRuns.failedAt >= 0)
+    const SavedBytes inRuns = saved(text.text, text.marks, whole.format, int(plan.pieces));
+    if (inRuns.bytes != bytes || inRuns.outcome.failedAt >= 0)
         fail(u"%1 bytes %2 encode back in runs to %3"_s.arg(name, hex(bytes), hex(inRuns.bytes)));
 }
 
@@ -143,7 +108,7 @@ void checkAnyTextEncodesAsWhole(Encoding encoding, const QByteArray& bytes, int 
     const QString text(reinterpret_cast<const QChar*>(bytes.constData()), bytes.size() / 2);
     const FileFormat format{encoding, false, LineBreak::CrLf};
     const Codec::Encoded whole = Codec::encode(encoding, text, {}, format.lineBreak);
-    const Saved inRuns = saved(text, {}, format, choice);
+    const SavedBytes inRuns = saved(text, {}, format, choice);
     // What encodes reads back as itself, in the encodings whose markers are checked against
     // their neighbours (UTF-16 writes a marker as its byte wherever it stands, ISO-2022-JP an
     // escape's bytes as they are).
@@ -154,12 +119,12 @@ void checkAnyTextEncodesAsWhole(Encoding encoding, const QByteArray& bytes, int 
             FileFormats::nameOf(encoding), visible(text), hex(whole.bytes),
             visible(Codec::decode(encoding, whole.bytes))));
     }
-    if (inRuns.failedAt != whole.failedAt || (whole.ok() && inRuns.bytes != whole.bytes)) {
+    if (inRuns.outcome.failedAt != whole.failedAt || (whole.ok() && inRuns.bytes != whole.bytes)) {
         fail(u"%1 text %2 encodes whole to %3 (failing at %4), in runs to %5 (failing at %6)"_s
                  .arg(FileFormats::nameOf(encoding), visible(text), hex(whole.bytes))
                  .arg(whole.failedAt)
                  .arg(hex(inRuns.bytes))
-                 .arg(inRuns.failedAt));
+                 .arg(inRuns.outcome.failedAt));
     }
 }
 

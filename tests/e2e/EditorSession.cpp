@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,4 +35,26 @@ QString EditorSession::startEditor(const QStringList& arguments, const QStringLi
     if (mainWindow.isEmpty())
         setLastError(u"the editor's main window did not appear"_s);
     return mainWindow;
+}
+
+bool EditorSession::quitFromMenu(const QString& windowId)
+{
+    if (!m_editor) {
+        setLastError(u"no editor was started"_s);
+        return false;
+    }
+    if (!key({u"alt+f"_s}, windowId) || !key({u"q"_s})) {
+        setLastError(u"the keys of File > Quit could not be pressed"_s);
+        return false;
+    }
+    if (!waitForExit(*m_editor)) {
+        setLastError(u"the editor did not quit"_s);
+        return false;
+    }
+    return true;
+}
+
+QString EditorSession::documentInFrame(const QString& caption)
+{
+    return u"^Kelvora ver.* - \\[%1\\]$"_s.arg(QRegularExpression::escape(caption));
 }

@@ -20,6 +20,13 @@ public:
     QString startEditor(const QStringList& arguments = {}, const QStringList& launcher = {});
     // The process startEditor started last (the launcher's, which becomes the editor).
     const QProcess* editor() const { return m_editor; }
+    // Quits the editor by File > Quit from the window given and waits until it has exited;
+    // whether it did, lastError() saying which step failed when not.
+    bool quitFromMenu(const QString& windowId);
+
+    // The pattern of the frame's title while the document of the caption is maximised: the
+    // frame's own title, then the document's caption.
+    static QString documentInFrame(const QString& caption);
 
 private:
     QString m_executable;

@@ -42,9 +42,7 @@ void tst_e2e_clipboard::copiedTextOutlivesQuit()
     QVERIFY2(XSelection::waitFor(session, u"clipboard"_s, copied),
              "Ctrl+C did not put the selected text on the clipboard");
 
-    QVERIFY(session.key({u"alt+f"_s}, mainWindow));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY2(XSession::waitForExit(*editor), "the editor did not quit");
+    QVERIFY2(session.quitFromMenu(mainWindow), qPrintable(session.lastError()));
     QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
     QCOMPARE(editor->exitCode(), 0);
     // The manager takes the clipboard over right after it answers the editor.

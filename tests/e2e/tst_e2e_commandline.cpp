@@ -6,21 +6,10 @@
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
-#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The frame's title shows the caption of the maximised document after its own.
-QString documentInFrame(const QString& caption)
-{
-    return u"^Kelvora ver.* - \\[%1\\]$"_s.arg(QRegularExpression::escape(caption));
-}
-
-} // namespace
 
 class tst_e2e_commandline : public QObject {
     Q_OBJECT
@@ -53,15 +42,13 @@ void tst_e2e_commandline::twoFilesOpenInTwoDocumentWindows()
 
     // The last file given is the active document; the one before it comes next in the
     // frame's order of documents.
-    const QString frame = session.waitForWindow(documentInFrame(second));
+    const QString frame = session.waitForWindow(EditorSession::documentInFrame(second));
     QVERIFY2(!frame.isEmpty(), "the second file's caption did not appear");
     QVERIFY(session.key({u"ctrl+Tab"_s}, frame));
-    QVERIFY2(!session.waitForWindow(documentInFrame(first)).isEmpty(),
+    QVERIFY2(!session.waitForWindow(EditorSession::documentInFrame(first)).isEmpty(),
              "the first file's caption did not appear");
 
-    QVERIFY(session.key({u"alt+f"_s}, frame));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*session.editor()));
+    QVERIFY2(session.quitFromMenu(frame), qPrintable(session.lastError()));
 }
 
 void tst_e2e_commandline::oneFileIsTheOnlyDocument_data()
@@ -83,7 +70,7 @@ void tst_e2e_commandline::oneFileIsTheOnlyDocument()
     if (underWindowManager)
         QVERIFY2(session.startWindowManager(), qPrintable(session.lastError()));
     QVERIFY2(!session.startEditor({file}).isEmpty(), qPrintable(session.lastError()));
-    const QString frame = session.waitForWindow(documentInFrame(file));
+    const QString frame = session.waitForWindow(EditorSession::documentInFrame(file));
     QVERIFY2(!frame.isEmpty(), "the file's caption did not appear");
 
     // File > Close closes the file's window and leaves no "Document 1" behind it.
@@ -92,9 +79,7 @@ void tst_e2e_commandline::oneFileIsTheOnlyDocument()
     QVERIFY2(!session.waitForWindow(u"^Kelvora ver\\.2\\.1\\.1\\(ﾟДﾟ;\\)$"_s).isEmpty(),
              "a document is still open");
 
-    QVERIFY(session.key({u"alt+f"_s}, frame));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*session.editor()));
+    QVERIFY2(session.quitFromMenu(frame), qPrintable(session.lastError()));
 }
 
 void tst_e2e_commandline::missingFileOpensEmptyAndCtrlSCreatesIt()
@@ -103,7 +88,7 @@ void tst_e2e_commandline::missingFileOpensEmptyAndCtrlSCreatesIt()
     const QString missing = session.filePath(u"not yet.txt"_s);
     QVERIFY2(session.start(), qPrintable(session.lastError()));
     QVERIFY2(!session.startEditor({missing}).isEmpty(), qPrintable(session.lastError()));
-    const QString frame = session.waitForWindow(documentInFrame(missing));
+    const QString frame = session.waitForWindow(EditorSession::documentInFrame(missing));
     QVERIFY2(!frame.isEmpty(), "the missing file's caption did not appear");
     QVERIFY(!QFile::exists(missing));
 
@@ -111,9 +96,7 @@ void tst_e2e_commandline::missingFileOpensEmptyAndCtrlSCreatesIt()
     QVERIFY(session.key({u"ctrl+s"_s}));
     QVERIFY2(XSession::waitForFileContent(missing, "abc"_ba), FileBytes::read(missing).constData());
 
-    QVERIFY(session.key({u"alt+f"_s}, frame));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*session.editor()));
+    QVERIFY2(session.quitFromMenu(frame), qPrintable(session.lastError()));
 }
 
 void tst_e2e_commandline::answersNeedNoDisplay_data()

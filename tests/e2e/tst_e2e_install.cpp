@@ -60,9 +60,7 @@ void tst_e2e_install::installedProgramStartsAndKeepsItsSettingsPerUser()
     QVERIFY(XSession::waitForFileContent(settings, ";Kelvora initFile (beta)\r\n"_ba));
     QVERIFY(!QFile::exists(root.filePath(u"bin/kelvora.ini"_s)));
 
-    QVERIFY(session.key({u"alt+f"_s}, mainWindow));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*session.editor()));
+    QVERIFY2(session.quitFromMenu(mainWindow), qPrintable(session.lastError()));
     QVERIFY(FileBytes::read(settings).contains("[General]\r\nWindowLeft="));
 }
 

@@ -6,8 +6,8 @@
 // saves as it was read.
 #include "tests/e2e/EditorSession.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ProcessStatus.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTest>
 
@@ -28,19 +28,6 @@ QByteArray largeText()
     for (int line = 0; text.size() < 60'000'000; ++line)
         text += "line " + QByteArray::number(line) + " of a text that fits in memory only once\r\n";
     return text;
-}
-
-// The size of the process's address space, as the kernel accounts it; 0 when unknown.
-qint64 addressSpaceBytes(qint64 pid)
-{
-    QFile status(u"/proc/%1/status"_s.arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return 0;
 }
 
 // Sets the soft limit of the process's address space; "unlimited" lifts it.
@@ -102,7 +89,8 @@ void tst_e2e_memory::commandsShortOfMemorySayNoAndTheTextStays()
     QVERIFY2(!frame.isEmpty(), "no window took the file's path as its caption");
     // Half the text's size more than the process takes: enough for the windows, not for a
     // second copy of the text.
-    const qint64 taken = addressSpaceBytes(editor->processId());
+    const qint64 taken =
+        ProcessStatus::bytes(QString::number(editor->processId()), "VmSize").value_or(0);
     QVERIFY(taken > 0);
     QVERIFY(limitAddressSpace(editor->processId(), QString::number(taken + original.size())));
 

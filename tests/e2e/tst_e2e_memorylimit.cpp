@@ -4,8 +4,8 @@
 #include "tests/e2e/EditorSession.h"
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ProcessStatus.h"
 
-#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,23 +21,6 @@ constexpr qint64 room = 160 * mebibyte;
 const QByteArray threads = "16"_ba;
 
 const QString prlimitProgram = u"prlimit"_s;
-
-// The frame's title shows the caption of the maximised document after its own.
-QString documentInFrame(const QString& caption)
-{
-    return u"^Kelvora ver.* - \\[%1\\]$"_s.arg(QRegularExpression::escape(caption));
-}
-
-// The most address space the process has held, from /proc; 0 when the system does not
-// tell.
-qint64 peakAddressSpace(qint64 processId)
-{
-    const QByteArray status = FileBytes::read(u"/proc/%1/status"_s.arg(processId));
-    const QRegularExpressionMatch peak =
-        QRegularExpression(u"^VmPeak:\\s*(\\d+) kB$"_s, QRegularExpression::MultilineOption)
-            .match(QString::fromLatin1(status));
-    return peak.captured(1).toLongLong() * 1024;
-}
 
 QByteArray asciiLines(qint64 size)
 {
@@ -78,9 +61,10 @@ void tst_e2e_memorylimit::initTestCase()
     const QString word = session.filePath(u"word.txt"_s);
     QVERIFY(FileBytes::write(word, "word"_ba));
     QVERIFY2(!session.startEditor({word}).isEmpty(), qPrintable(session.lastError()));
-    QVERIFY2(!session.waitForWindow(documentInFrame(word)).isEmpty(),
+    QVERIFY2(!session.waitForWindow(EditorSession::documentInFrame(word)).isEmpty(),
              "the editor did not show the file of one word");
-    const qint64 started = peakAddressSpace(session.editor()->processId());
+    const qint64 started =
+        ProcessStatus::bytes(QString::number(session.editor()->processId()), "VmPeak").value_or(0);
     QVERIFY2(started > 0, "the system does not tell the editor's address space");
     m_limit = started + room;
 }
@@ -97,7 +81,7 @@ void tst_e2e_memorylimit::aFileThatFitsOpensOnEveryThread()
     const QString path = session.filePath(u"fits.txt"_s);
     QVERIFY(FileBytes::write(path, asciiLines(16 * mebibyte)));
     QVERIFY2(!startLimited(session, path).isEmpty(), qPrintable(session.lastError()));
-    QVERIFY2(!session.waitForWindow(documentInFrame(path)).isEmpty(),
+    QVERIFY2(!session.waitForWindow(EditorSession::documentInFrame(path)).isEmpty(),
              qPrintable(u"the 16 MiB file did not open on %1 threads within %2 MiB"_s.arg(
                  QString::fromLatin1(threads), QString::number(m_limit / mebibyte))));
     QCOMPARE(session.editor()->state(), QProcess::Running);
@@ -115,7 +99,7 @@ void tst_e2e_memorylimit::aFileThatDoesNotFitEndsInTheMessage()
     QVERIFY(session.key({u"Return"_s}, message));
 
     // The document the open made keeps its caption of no file, and takes keys.
-    const QString frame = session.waitForWindow(documentInFrame(u"Document 2"_s));
+    const QString frame = session.waitForWindow(EditorSession::documentInFrame(u"Document 2"_s));
     QVERIFY2(!frame.isEmpty(), "the frame did not show the document the open made");
     const QString saved = session.filePath(u"saved.txt"_s);
     QVERIFY(session.type(u"kept"_s, frame));

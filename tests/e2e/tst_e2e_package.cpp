@@ -181,15 +181,12 @@ void tst_e2e_package::installedProgramOpensItsFileAndKeepsSettingsPerUser()
     EditorSession session(installed(u"bin/kelvora"_s));
     QVERIFY2(session.start(), qPrintable(session.lastError()));
     QVERIFY2(!session.startEditor({document}).isEmpty(), qPrintable(session.lastError()));
-    const QString frame = session.waitForWindow(
-        u"^Kelvora ver.* - \\[%1\\]$"_s.arg(QRegularExpression::escape(document)));
+    const QString frame = session.waitForWindow(EditorSession::documentInFrame(document));
     QVERIFY2(!frame.isEmpty(), "the installed program did not open the file it was given");
     const QString settings = configHome.filePath(u"kelvora/kelvora.ini"_s);
     QVERIFY(XSession::waitForFileContent(settings, ";Kelvora initFile (beta)\r\n"_ba));
 
-    QVERIFY(session.key({u"alt+f"_s}, frame));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*session.editor()));
+    QVERIFY2(session.quitFromMenu(frame), qPrintable(session.lastError()));
     QVERIFY(FileBytes::read(settings).contains("[General]\r\nWindowLeft="));
     QVERIFY(!QFile::exists(installed(u"bin/kelvora.ini"_s)));
 }

@@ -64,9 +64,7 @@ void tst_e2e_readonly::copyOnAReadOnlyMountKeepsItsSettingsInTheConfigurationFol
     qunsetenv("XDG_CONFIG_HOME");
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
 
-    QVERIFY(session.key({u"alt+f"_s}, mainWindow));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY2(XSession::waitForExit(*session.editor()), "the editor did not quit");
+    QVERIFY2(session.quitFromMenu(mainWindow), qPrintable(session.lastError()));
     const QByteArray settings = FileBytes::read(configuration.filePath(u"kelvora/kelvora.ini"_s));
     QVERIFY2(settings.contains("\r\nBuffHeight=1500\r\n"), settings.constData());
     QVERIFY(!QFile::exists(session.executable() + u".ini"_s));

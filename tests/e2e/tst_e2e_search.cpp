@@ -8,7 +8,6 @@
 #include "tests/e2e/XSession.h"
 #include "tests/support/FileBytes.h"
 
-#include <QRegularExpression>
 #include <QTest>
 #include <iterator>
 #include <optional>
@@ -70,12 +69,6 @@ QRect inPixels(const QRect& twips, const QImage& image)
     const double scale = double(image.width()) / dialogWidth;
     return QRect(QPoint(int(twips.left() * scale), int(twips.top() * scale)),
                  QPoint(int(twips.right() * scale), int(twips.bottom() * scale)));
-}
-
-// The frame's title shows the caption of the maximised document after its own.
-QString documentInFrame(const QString& caption)
-{
-    return u"^Kelvora ver.* - \\[%1\\]$"_s.arg(QRegularExpression::escape(caption));
 }
 
 } // namespace
@@ -175,9 +168,7 @@ void tst_e2e_search::captionsShowWhole()
     }
 
     QVERIFY(session.key({u"Escape"_s}, dialog));
-    QVERIFY(session.key({u"alt+f"_s}, frame));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*session.editor()));
+    QVERIFY2(session.quitFromMenu(frame), qPrintable(session.lastError()));
 }
 
 void tst_e2e_search::replaceAllKeepsTheViewAndTheCaret_data()
@@ -199,7 +190,7 @@ void tst_e2e_search::replaceAllKeepsTheViewAndTheCaret()
     if (underWindowManager)
         QVERIFY2(session.startWindowManager(), qPrintable(session.lastError()));
     QVERIFY2(!session.startEditor({document}).isEmpty(), qPrintable(session.lastError()));
-    const QString frame = session.waitForWindow(documentInFrame(document));
+    const QString frame = session.waitForWindow(EditorSession::documentInFrame(document));
     QVERIFY2(!frame.isEmpty(), "the document did not open");
 
     // Far into the text, where Page Down leaves the caret on the top line, the user marks
@@ -246,9 +237,7 @@ void tst_e2e_search::replaceAllKeepsTheViewAndTheCaret()
     QVERIFY2(markedLine > 1'000 && markedLine < lineCount - 1'000,
              qPrintable(QString::number(markedLine)));
 
-    QVERIFY(session.key({u"alt+f"_s}, frame));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY(XSession::waitForExit(*session.editor()));
+    QVERIFY2(session.quitFromMenu(frame), qPrintable(session.lastError()));
 }
 
 QTEST_GUILESS_MAIN(tst_e2e_search)

@@ -68,9 +68,7 @@ void tst_e2e_startup::firstStartWritesHeaderAndQuitWritesWindowSettings()
     QVERIFY2(XSession::waitForFileContent(settings, header),
              FileBytes::read(settings).toPercentEncoding().constData());
 
-    QVERIFY(session.key({u"alt+f"_s}, mainWindow));
-    QVERIFY(session.key({u"q"_s}));
-    QVERIFY2(XSession::waitForExit(*editor), "the editor did not quit");
+    QVERIFY2(session.quitFromMenu(mainWindow), qPrintable(session.lastError()));
     QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
 
     const QByteArray written = FileBytes::read(settings);

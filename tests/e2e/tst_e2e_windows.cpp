@@ -55,7 +55,6 @@ private:
     // unless it is null; the main window's id.
     static QString startEditor(EditorSession& session, const QByteArray& settings,
                                bool underWindowManager = true);
-    static bool quit(XSession& session, const QString& mainWindow);
 };
 
 void tst_e2e_windows::initTestCase()
@@ -73,11 +72,6 @@ QString tst_e2e_windows::startEditor(EditorSession& session, const QByteArray& s
     return session.startEditor();
 }
 
-bool tst_e2e_windows::quit(XSession& session, const QString& mainWindow)
-{
-    return session.key({u"alt+f"_s}, mainWindow) && session.key({u"q"_s});
-}
-
 void tst_e2e_windows::storedGeometryComesBackAsStored_data()
 {
     QTest::addColumn<QByteArray>("stored");
@@ -92,8 +86,7 @@ void tst_e2e_windows::storedGeometryComesBackAsStored()
     EditorSession session;
     const QString mainWindow = startEditor(session, stored);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
-    QVERIFY(quit(session, mainWindow));
-    QVERIFY2(XSession::waitForExit(*session.editor()), "the editor did not quit");
+    QVERIFY2(session.quitFromMenu(mainWindow), qPrintable(session.lastError()));
     const QString settings = session.executable() + u".ini"_s;
     QCOMPARE(FileBytes::read(settings), stored);
 }
@@ -122,8 +115,7 @@ void tst_e2e_windows::sizeOfZeroOrLessStillShowsTheFrame()
     // startEditor finds mapped windows only.
     const QString mainWindow = startEditor(session, stored, underWindowManager);
     QVERIFY2(!mainWindow.isEmpty(), qPrintable(session.lastError()));
-    QVERIFY(quit(session, mainWindow));
-    QVERIFY2(XSession::waitForExit(*session.editor()), "the editor did not quit");
+    QVERIFY2(session.quitFromMenu(mainWindow), qPrintable(session.lastError()));
 
     // What Quit stores shows the frame again at the next start.
     const QByteArray settings = FileBytes::read(session.executable() + u".ini"_s);
@@ -155,8 +147,7 @@ void tst_e2e_windows::fileDialogKeepsNothingOnDisk()
         QVERIFY2(XSession::waitForFileContent(document, QByteArray(open + 1, 'x') + "abc"_ba),
                  FileBytes::read(document).constData());
     }
-    QVERIFY(quit(session, mainWindow));
-    QVERIFY2(XSession::waitForExit(*session.editor()), "the editor did not quit");
+    QVERIFY2(session.quitFromMenu(mainWindow), qPrintable(session.lastError()));
     QCOMPARE(QDir(configuration.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList());
 }

@@ -14,10 +14,10 @@
 #include "files/SaveCopies.h"
 #include "files/TextFile.h"
 #include "tests/files/SaveChildTexts.h"
+#include "tests/support/ProcessStatus.h"
 #include "textview/TextBuffer.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -41,18 +41,6 @@ TextBuffer bufferOf(const QString& text)
     TextBuffer buffer;
     buffer.load(text);
     return buffer;
-}
-
-qint64 addressSpace()
-{
-    QFile status(u"/proc/self/status"_s);
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
 }
 
 int saveInTurn(const QString& path, int lines, WholeFile::Temporary temporary, bool untilKilled)
@@ -85,7 +73,7 @@ int saveUnderALimit(const QString& path, qsizetype characters)
     const TextBuffer buffer = bufferOf(std::move(text));
     // The tables of the encoding, built before the limit.
     Codec::encode(Encoding::ShiftJis, u"x"_s, {}, LineBreak::CrLf);
-    std::printf("ready %lld\n", addressSpace());
+    std::printf("ready %lld\n", ProcessStatus::bytes(u"self"_s, "VmSize").value_or(-1));
     std::fflush(stdout);
     std::string go;
     std::getline(std::cin, go);

@@ -46,14 +46,6 @@ char16_t characterOfSingleByte(int byte)
     }
 }
 
-QByteArray randomBytes(QRandomGenerator& random, QByteArrayView alphabet)
-{
-    QByteArray bytes(random.bounded(64), Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = alphabet[random.bounded(alphabet.size())];
-    return bytes;
-}
-
 } // namespace
 
 class tst_Codec : public QObject {
@@ -227,7 +219,7 @@ void tst_Codec::randomBytesSurviveDecodeThenEncode()
     }
     QRandomGenerator random(932);
     for (int round = 0; round < 5000; ++round) {
-        const QByteArray bytes = randomBytes(random, alphabet);
+        const QByteArray bytes = Encodings::randomBytes(random, alphabet, random.bounded(64));
         const Codec::Encoded encoded = encodeShiftJis(decodeShiftJis(bytes));
         QCOMPARE(encoded.failedAt, -1);
         QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));

@@ -11,8 +11,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_DECLARE_METATYPE(Encoding)
-
 namespace {
 
 // A text as a text view gets it: decoded in one piece, with its marks and settled format.
@@ -40,14 +38,6 @@ Codec::Encoded encodeBack(const Decoded& decoded)
 constexpr QByteArrayView kAlphabet = "\x1b\x1b($B@JID\x81\x82\x87\x8e\x8f\xa1\xa4\xa2\xb1\xc6"
                                      "\xe3\xed\xee\xf0\xfa\xfc\xff\x80\xbf\xd8\xdc\x00\x21\x5c"
                                      "\r\n\r\n\nA ";
-
-QByteArray randomBytes(QRandomGenerator& random, qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = kAlphabet[random.bounded(kAlphabet.size())];
-    return bytes;
-}
 
 qsizetype commonPrefix(const QByteArray& a, const QByteArray& b)
 {
@@ -158,9 +148,7 @@ void tst_Codecs::decodesTo()
 
 void tst_Codecs::randomBytesComeBack_data()
 {
-    QTest::addColumn<Encoding>("encoding");
-    for (const Encoding encoding : Encodings::all)
-        QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
+    Encodings::addRows();
 }
 
 void tst_Codecs::randomBytesComeBack()
@@ -168,7 +156,7 @@ void tst_Codecs::randomBytesComeBack()
     QFETCH(Encoding, encoding);
     QRandomGenerator random(16);
     for (int round = 0; round < 3000; ++round) {
-        const QByteArray bytes = randomBytes(random, random.bounded(48));
+        const QByteArray bytes = Encodings::randomBytes(random, kAlphabet, random.bounded(48));
         const Codec::Encoded encoded = encodeBack(decodeForView(encoding, bytes));
         QCOMPARE(encoded.failedAt, -1);
         QCOMPARE(encoded.bytes.toHex(' '), bytes.toHex(' '));

@@ -5,6 +5,7 @@
 #include "files/EncodingPipeline.h"
 #include "files/OriginalForm.h"
 #include "files/ParallelCodec.h"
+#include "tests/support/DecodedText.h"
 #include "tests/support/Encodings.h"
 #include "tests/support/TextBuffers.h"
 
@@ -13,8 +14,6 @@
 #include <cerrno>
 
 using namespace Qt::Literals::StringLiterals;
-
-Q_DECLARE_METATYPE(Encoding)
 
 namespace {
 
@@ -42,51 +41,16 @@ constexpr std::array<quint32, 5> kMarkValues{
     OriginalForm::withCode(0, 0x8790), OriginalForm::withCode(0, 0xADA1),
     OriginalForm::withEscape(0, 3)};
 
-struct Written {
-    EncodingPipeline::Outcome outcome;
-    QByteArray bytes;
-    int puts = 0;
-};
-
-Written encodeAll(const TextBuffer& text, const FileFormat& format,
-                  const EncodingPipeline::Plan& plan)
-{
-    Written written;
-    written.outcome = EncodingPipeline::encode(
-        text, format,
-        [&written](QByteArrayView bytes) {
-            written.bytes += bytes;
-            ++written.puts;
-            return 0;
-        },
-        plan);
-    return written;
-}
-
 EncodingPipeline::Plan randomPlan(QRandomGenerator& random)
 {
     return {1 + random.bounded(6), 1 + random.bounded(9)};
 }
 
-// A text decoded from bytes, put together.
-struct Decoded {
-    QString text;
-    TextMarks marks;
-    FileFormat format;
-};
-
-Decoded decodedWhole(Encoding encoding, const QByteArray& bytes)
+// Bytes decoded on one thread, as a file is read for a text view.
+ParallelCodec::DecodedLines decodedOnOneThread(Encoding encoding, const QByteArray& bytes)
 {
-    const MemoryBytes source(bytes);
-    const ParallelCodec::DecodedLines decoded = ParallelCodec::decodeLinesInPieces(
-        source, FileFormat{encoding, false, LineBreak::CrLf}, {1, 1});
-    Decoded whole{{}, {}, decoded.format};
-    for (const ParallelCodec::LinePiece& piece : decoded.pieces) {
-        for (const TextMark& mark : piece.marks)
-            whole.marks.push_back({whole.text.size() + mark.position, mark.value});
-        whole.text += piece.text;
-    }
-    return whole;
+    return ParallelCodec::decodeLinesInPieces(MemoryBytes(bytes),
+                                              FileFormat{encoding, false, LineBreak::CrLf}, {1, 1});
 }
 
 } // namespace
@@ -94,25 +58,15 @@ Decoded decodedWhole(Encoding encoding, const QByteArray& bytes)
 class tst_EncodingPipeline : public QObject {
     Q_OBJECT
 private slots:
-    void decodedBytesComeBack_data() { everyEncoding(); }
+    void decodedBytesComeBack_data() { Encodings::addRows(); }
     void decodedBytesComeBack();
-    void anyTextEncodesAsOnOneThread_data() { everyEncoding(); }
+    void anyTextEncodesAsOnOneThread_data() { Encodings::addRows(); }
     void anyTextEncodesAsOnOneThread();
     void firstUnencodableCharacterIsNamed_data();
     void firstUnencodableCharacterIsNamed();
     void byteOrderMarkComesFirst();
     void writeErrorEndsTheEncoding();
-
-private:
-    void everyEncoding();
 };
-
-void tst_EncodingPipeline::everyEncoding()
-{
-    QTest::addColumn<Encoding>("encoding");
-    for (const Encoding encoding : Encodings::all)
-        QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
-}
 
 // A file's bytes decoded, in a buffer of small blocks, encode in runs back to the very bytes.
 void tst_EncodingPipeline::decodedBytesComeBack()
@@ -120,12 +74,11 @@ void tst_EncodingPipeline::decodedBytesComeBack()
     QFETCH(Encoding, encoding);
     QRandomGenerator random(uint(encoding) + 31);
     for (int run = 0; run < 400; ++run) {
-        QByteArray bytes(random.bounded(90), Qt::Uninitialized);
-        for (char& byte : bytes)
-            byte = kByteAlphabet[random.bounded(kByteAlphabet.size())];
-        const Decoded decoded = decodedWhole(encoding, bytes);
-        const auto text = TextBuffers::of(decoded.text, decoded.marks, 4 + random.bounded(9));
-        const Written written = encodeAll(*text, decoded.format, randomPlan(random));
+        const QByteArray bytes = Encodings::randomBytes(random, kByteAlphabet, random.bounded(90));
+        const ParallelCodec::DecodedLines decoded = decodedOnOneThread(encoding, bytes);
+        const DecodedText whole = DecodedText::of(decoded.pieces);
+        const auto text = TextBuffers::of(whole.text, whole.marks, 4 + random.bounded(9));
+        const SavedBytes written = SavedBytes::of(*text, decoded.format, randomPlan(random));
         QCOMPARE(written.outcome.failedAt, -1);
         QCOMPARE(written.bytes.toHex(' '), bytes.toHex(' '));
         if (QTest::currentTestFailed())
@@ -153,7 +106,7 @@ void tst_EncodingPipeline::anyTextEncodesAsOnOneThread()
         const FileFormat format{encoding, false, LineBreak(random.bounded(3))};
         const Codec::Encoded oneThread = Codec::encode(encoding, text, marks, format.lineBreak);
         const auto buffer = TextBuffers::of(text, marks, 4 + random.bounded(9));
-        const Written written = encodeAll(*buffer, format, randomPlan(random));
+        const SavedBytes written = SavedBytes::of(*buffer, format, randomPlan(random));
         QCOMPARE(written.outcome.failedAt, oneThread.failedAt);
         if (oneThread.ok())
             QCOMPARE(written.bytes.toHex(' '), oneThread.bytes.toHex(' '));
@@ -191,7 +144,7 @@ void tst_EncodingPipeline::firstUnencodableCharacterIsNamed()
     const FileFormat format{encoding, false, LineBreak::CrLf};
     for (int runSize = 1; runSize <= 8; ++runSize) {
         const auto buffer = TextBuffers::of(text, {}, 4);
-        const Written written = encodeAll(*buffer, format, {4, runSize});
+        const SavedBytes written = SavedBytes::of(*buffer, format, {4, runSize});
         QCOMPARE(written.outcome.failedAt, failedAt);
     }
 }
@@ -199,8 +152,8 @@ void tst_EncodingPipeline::firstUnencodableCharacterIsNamed()
 void tst_EncodingPipeline::byteOrderMarkComesFirst()
 {
     const auto buffer = TextBuffers::of(u"日\r\n"_s);
-    const Written written =
-        encodeAll(*buffer, {Encoding::Utf8, true, LineBreak::Lf}, EncodingPipeline::Plan{});
+    const SavedBytes written =
+        SavedBytes::of(*buffer, {Encoding::Utf8, true, LineBreak::Lf}, EncodingPipeline::Plan{});
     QCOMPARE(written.bytes, "\xEF\xBB\xBF\xE6\x97\xA5\n"_ba);
 }
 

@@ -4,6 +4,7 @@
 #include "files/Codec.h"
 #include "files/FileContents.h"
 #include "files/ParallelCodec.h"
+#include "tests/support/DecodedText.h"
 #include "tests/support/Encodings.h"
 #include "textview/LineBreaks.h"
 #include "textview/TextBuffer.h"
@@ -15,22 +16,12 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_DECLARE_METATYPE(Encoding)
-
 namespace {
 
 // Bytes that start pairs, end them, break lines and stand alone, so that random input puts
 // lead bytes and CRs right before the line feeds the pieces are cut after.
 constexpr QByteArrayView kAlphabet = "\x81\x82\x87\xE0\xEE\xFA\xFC\x40\x5C\x7F\x9F\xA0\xB1\xFD"
                                      "\r\n\r\n\nA ";
-
-QByteArray randomBytes(QRandomGenerator& random, qsizetype size)
-{
-    QByteArray bytes(size, Qt::Uninitialized);
-    for (char& byte : bytes)
-        byte = kAlphabet[random.bounded(kAlphabet.size())];
-    return bytes;
-}
 
 // The text as the one-thread path loads it: decoded whole, then given CR LF breaks.
 QString oneThreadText(const QByteArray& bytes)
@@ -69,27 +60,6 @@ void compareLoads(const QByteArray& bytes, qint64 pieces, qint64 minimumPiece)
     TextBuffer oneThread(blockSize);
     oneThread.load(oneThreadText(bytes));
     compareBuffers(parallel, oneThread);
-}
-
-// Decoded pieces put together: their texts, and their breaks and marks at positions of the
-// whole text.
-struct Joined {
-    QString text;
-    std::vector<qsizetype> breakEnds;
-    TextMarks marks;
-};
-
-Joined joined(const std::vector<ParallelCodec::LinePiece>& pieces)
-{
-    Joined all;
-    for (const ParallelCodec::LinePiece& piece : pieces) {
-        for (const qsizetype end : piece.breakEnds)
-            all.breakEnds.push_back(all.text.size() + end);
-        for (const TextMark& mark : piece.marks)
-            all.marks.push_back({all.text.size() + mark.position, mark.value});
-        all.text += piece.text;
-    }
-    return all;
 }
 
 // Bytes of every encoding's codes and breaks: escapes, lead bytes, surrogate halves, line
@@ -175,7 +145,7 @@ void tst_ParallelCodec::randomBytesLoadAsOnOneThread()
 {
     QRandomGenerator random(13);
     for (int run = 0; run < 300; ++run) {
-        const QByteArray bytes = randomBytes(random, random.bounded(80));
+        const QByteArray bytes = Encodings::randomBytes(random, kAlphabet, random.bounded(80));
         compareLoads(bytes, 1 + random.bounded(8), 1 + random.bounded(6));
         if (QTest::currentTestFailed())
             qWarning() << "bytes" << bytes.toHex(' ');
@@ -225,9 +195,7 @@ void tst_ParallelCodec::loneBreaksTakeTwoCharactersEach()
 
 void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread_data()
 {
-    QTest::addColumn<Encoding>("encoding");
-    for (const Encoding encoding : Encodings::all)
-        QTest::newRow(qPrintable(FileFormats::nameOf(encoding))) << encoding;
+    Encodings::addRows();
 }
 
 // The pieces put together are the text, breaks and marks of one piece, with the same
@@ -237,9 +205,8 @@ void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread()
     QFETCH(Encoding, encoding);
     QRandomGenerator random(uint(encoding) + 1);
     for (int run = 0; run < 500; ++run) {
-        QByteArray bytes(random.bounded(80), Qt::Uninitialized);
-        for (char& byte : bytes)
-            byte = kAllEncodingsAlphabet[random.bounded(kAllEncodingsAlphabet.size())];
+        const QByteArray bytes =
+            Encodings::randomBytes(random, kAllEncodingsAlphabet, random.bounded(80));
         const MemoryBytes source(bytes);
         const FileFormat format{encoding, false, LineBreak::CrLf};
         const ParallelCodec::Plan plan{1 + random.bounded(8), 1 + random.bounded(6)};
@@ -247,8 +214,8 @@ void tst_ParallelCodec::everyEncodingDecodesAndEncodesAsOnOneThread()
             ParallelCodec::decodeLinesInPieces(source, format, plan);
         const ParallelCodec::DecodedLines oneThread =
             ParallelCodec::decodeLinesInPieces(source, format, {1, 1});
-        const Joined pieces = joined(parallel.pieces);
-        const Joined whole = joined(oneThread.pieces);
+        const DecodedText pieces = DecodedText::of(parallel.pieces);
+        const DecodedText whole = DecodedText::of(oneThread.pieces);
         QCOMPARE(pieces.text, whole.text);
         QCOMPARE(pieces.breakEnds, whole.breakEnds);
         QCOMPARE(pieces.marks, whole.marks);
@@ -298,7 +265,7 @@ void tst_ParallelCodec::byteOrderMarkIsSkipped()
     const FileFormat format{Encoding::Utf8, true, LineBreak::CrLf};
     const ParallelCodec::DecodedLines decoded =
         ParallelCodec::decodeLinesInPieces(MemoryBytes(bytes), format, {4, 1});
-    const Joined text = joined(decoded.pieces);
+    const DecodedText text = DecodedText::of(decoded.pieces);
     QCOMPARE(text.text, u"日\r\n"_s);
     QCOMPARE(decoded.format, (FileFormat{Encoding::Utf8, true, LineBreak::Lf}));
 }

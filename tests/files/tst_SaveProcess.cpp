@@ -8,6 +8,7 @@
 #include "files/TextFile.h"
 #include "tests/files/SaveChildTexts.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Folders.h"
 
 #include <QDir>
 #include <QProcess>
@@ -15,9 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,24 +42,6 @@ mode_t modeOf(const QString& path)
     return status.st_mode & 07777;
 }
 
-// The folder's immutable flag for root, its write permission for a user: set or cleared.
-bool closeToNewFiles(const QString& folder, bool closed)
-{
-    const QByteArray native = QFile::encodeName(folder);
-    if (geteuid() != 0)
-        return chmod(native.constData(), closed ? 0555 : 0755) == 0;
-    const int fd = open(native.constData(), O_RDONLY | O_DIRECTORY);
-    int flags = 0;
-    bool done = fd >= 0 && ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = closed ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    if (fd >= 0)
-        close(fd);
-    return done;
-}
-
 // One of the ways a save goes, set up in a folder of its own.
 struct Way {
     QString name;
@@ -76,11 +57,6 @@ public:
         QDir(m_root.path()).mkpath(u"files"_s);
         QDir(m_root.path()).mkpath(u"settings"_s);
     }
-    ~Folder()
-    {
-        if (m_way.closedFolder)
-            closeToNewFiles(files(), false);
-    }
     QString files() const { return m_root.filePath(u"files"_s); }
     QString file() const { return files() + u"/notes.txt"_s; }
     QString spare() const { return m_root.filePath(u"settings"_s); }
@@ -91,10 +67,8 @@ public:
     // The names in the folder of the file, and the copies in the spare folder.
     QStringList entries() const
     {
-        constexpr QDir::Filters all =
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        QStringList names = QDir(files()).entryList(all, QDir::Name);
-        for (const QString& copy : QDir(spare() + u"/save-copies"_s).entryList(all, QDir::Name))
+        QStringList names = Folders::entriesOf(files());
+        for (const QString& copy : Folders::entriesOf(spare() + u"/save-copies"_s))
             names.append(u"spare/"_s + copy);
         return names;
     }
@@ -160,7 +134,9 @@ void tst_SaveProcess::killedSaveLeavesTheOldOrTheNewContent()
                  0);
         settled.append(u"other name.txt"_s);
     }
-    if (way.closedFolder && !closeToNewFiles(folder.files(), true))
+    // Made after the folder, so that it opens the folder again before the folder goes.
+    std::optional<Folders::Closed> closed;
+    if (way.closedFolder && !closed.emplace(folder.files()).closed())
         QSKIP("the folder cannot be closed to new files here");
     const QByteArray timed = runChild(folder.childArguments(u"once"_s));
     QVERIFY(!timed.isEmpty());

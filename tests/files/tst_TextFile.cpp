@@ -7,6 +7,7 @@
 #include "files/SaveCopies.h"
 #include "files/TextFile.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Folders.h"
 #include "tests/support/TextBuffers.h"
 
 #include <QDir>
@@ -14,10 +15,8 @@
 #include <QTest>
 #include <fcntl.h>
 #include <future>
-#include <linux/fs.h>
 #include <new>
 #include <sys/file.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -53,16 +52,18 @@ bool save(const QString& path, const QString& text, QString* error = nullptr,
     return TextFile::write(path, *TextBuffers::of(text), FileFormat{}, error, temporary);
 }
 
+// One row for each way a save makes its new file: unnamed until it takes the file's place,
+// or under a name of its own beside the file.
+void addTemporaryRows()
+{
+    QTest::addColumn<WholeFile::Temporary>("temporary");
+    QTest::newRow("unnamed new file") << WholeFile::Temporary::Unnamed;
+    QTest::newRow("named new file") << WholeFile::Temporary::Named;
+}
+
 QString failure(const QString& path, const QString& reason)
 {
     return u"ファイルに保存できません: "_s + path + u'\n' + reason;
-}
-
-// Every name in the folder, hidden ones too.
-QStringList entriesOf(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // The extended attribute's value, or nothing when the file has none of that name.
@@ -122,47 +123,6 @@ public:
 private:
     QByteArray m_target;
     bool m_mounted = false;
-};
-
-// Sets or clears the folder's immutable flag; false when the file system or the user may not.
-bool setImmutable(const QByteArray& folder, bool immutable)
-{
-    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    int flags = 0;
-    bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (done) {
-        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        done = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    close(fd);
-    return done;
-}
-
-// A folder that takes no new file from this process while the object lives: closed to
-// writing for a user, immutable for root (who writes past permissions).
-class ClosedFolder {
-public:
-    explicit ClosedFolder(const QString& folder) : m_folder(native(folder))
-    {
-        m_closed =
-            geteuid() == 0 ? setImmutable(m_folder, true) : chmod(m_folder.constData(), 0555) == 0;
-    }
-    ~ClosedFolder()
-    {
-        if (!m_closed)
-            return;
-        if (geteuid() == 0)
-            setImmutable(m_folder, false);
-        else
-            chmod(m_folder.constData(), 0755);
-    }
-    bool closed() const { return m_closed; }
-
-private:
-    QByteArray m_folder;
-    bool m_closed = false;
 };
 
 } // namespace
@@ -269,15 +229,13 @@ void tst_TextFile::writeFailuresNameTheReasonAndLeaveNothing()
     QString error;
     QVERIFY(!save(path(name), u"new"_s, &error));
     QCOMPARE(error, failure(path(name), reason));
-    QCOMPARE(entriesOf(m_files->path()), (QStringList{u"folder"_s, u"plain"_s}));
-    QVERIFY(entriesOf(path(u"folder"_s)).isEmpty());
+    QCOMPARE(Folders::entriesOf(m_files->path()), (QStringList{u"folder"_s, u"plain"_s}));
+    QVERIFY(Folders::entriesOf(path(u"folder"_s)).isEmpty());
 }
 
 void tst_TextFile::saveLeavesOnlyTheFile_data()
 {
-    QTest::addColumn<WholeFile::Temporary>("temporary");
-    QTest::newRow("unnamed new file") << WholeFile::Temporary::Unnamed;
-    QTest::newRow("named new file") << WholeFile::Temporary::Named;
+    addTemporaryRows();
 }
 
 void tst_TextFile::saveLeavesOnlyTheFile()
@@ -290,7 +248,7 @@ void tst_TextFile::saveLeavesOnlyTheFile()
     QVERIFY(save(file, u"new"_s, nullptr, temporary));
     QCOMPARE(FileBytes::read(file), "new"_ba);
     QVERIFY(statusOf(file).st_ino != old); // replaced by a new file, not written over
-    QCOMPARE(entriesOf(m_files->path()), QStringList{u"saved.txt"_s});
+    QCOMPARE(Folders::entriesOf(m_files->path()), QStringList{u"saved.txt"_s});
 }
 
 void tst_TextFile::saveKeepsTheModeOfTheFile_data()
@@ -380,7 +338,8 @@ void tst_TextFile::saveKeepsHardLinksLinked()
     QCOMPARE(FileBytes::read(file), "new"_ba);
     QCOMPARE(FileBytes::read(other), "new"_ba);
     QCOMPARE(statusOf(file).st_ino, statusOf(other).st_ino);
-    QCOMPARE(entriesOf(m_files->path()), (QStringList{u"linked.txt"_s, u"other name.txt"_s}));
+    QCOMPARE(Folders::entriesOf(m_files->path()),
+             (QStringList{u"linked.txt"_s, u"other name.txt"_s}));
 }
 
 void tst_TextFile::symbolicLinksStayLinks_data()
@@ -428,7 +387,7 @@ void tst_TextFile::linkLoopIsNamed()
     QString error;
     QVERIFY(!save(alias, u"new"_s, &error));
     QCOMPARE(error, failure(alias, u"シンボリックリンクが多すぎるか、循環しています。"_s));
-    QCOMPARE(entriesOf(m_files->path()), QStringList{u"alias"_s});
+    QCOMPARE(Folders::entriesOf(m_files->path()), QStringList{u"alias"_s});
 }
 
 void tst_TextFile::specialFilesAreRefusedAtOnce_data()
@@ -473,14 +432,12 @@ void tst_TextFile::specialFilesAreRefusedAtOnce()
     if (socketFd >= 0)
         close(socketFd);
     if (kind != u"device"_s)
-        QCOMPARE(entriesOf(m_files->path()), QStringList{u"special"_s});
+        QCOMPARE(Folders::entriesOf(m_files->path()), QStringList{u"special"_s});
 }
 
 void tst_TextFile::leftoverOfACutOffSaveIsRemoved_data()
 {
-    QTest::addColumn<WholeFile::Temporary>("temporary");
-    QTest::newRow("unnamed new file") << WholeFile::Temporary::Unnamed;
-    QTest::newRow("named new file") << WholeFile::Temporary::Named;
+    addTemporaryRows();
 }
 
 // A save cut off leaves its new file under a name of its own beside the file, its lock let
@@ -493,7 +450,7 @@ void tst_TextFile::leftoverOfACutOffSaveIsRemoved()
     QVERIFY(FileBytes::write(path(u".notes.txt.kelvora-save"_s), "half of a new con"_ba));
     QVERIFY(save(file, u"new"_s, nullptr, temporary));
     QCOMPARE(FileBytes::read(file), "new"_ba);
-    QCOMPARE(entriesOf(m_files->path()), QStringList{u"notes.txt"_s});
+    QCOMPARE(Folders::entriesOf(m_files->path()), QStringList{u"notes.txt"_s});
 }
 
 // Another save of the file that is running now holds its new file: this save leaves it
@@ -524,7 +481,7 @@ void tst_TextFile::folderThatTakesNoFileHasTheCopyInTheSpareFolder()
     const ino_t inode = statusOf(file).st_ino;
     SaveCopies::setSpareFolder(path(u"settings"_s));
     {
-        const ClosedFolder closed(path(u"closed"_s));
+        const Folders::Closed closed(path(u"closed"_s));
         if (!closed.closed())
             QSKIP("the folder cannot be closed to new files here");
         QString error;
@@ -532,8 +489,8 @@ void tst_TextFile::folderThatTakesNoFileHasTheCopyInTheSpareFolder()
     }
     QCOMPARE(FileBytes::read(file), "new"_ba);
     QCOMPARE(statusOf(file).st_ino, inode);
-    QCOMPARE(entriesOf(path(u"closed"_s)), QStringList{u"notes.txt"_s});
-    QVERIFY(entriesOf(path(u"settings/save-copies"_s)).isEmpty());
+    QCOMPARE(Folders::entriesOf(path(u"closed"_s)), QStringList{u"notes.txt"_s});
+    QVERIFY(Folders::entriesOf(path(u"settings/save-copies"_s)).isEmpty());
 }
 
 void tst_TextFile::folderThatTakesNoFileAndNoSpareFolderRefuses()
@@ -541,7 +498,7 @@ void tst_TextFile::folderThatTakesNoFileAndNoSpareFolderRefuses()
     QVERIFY(QDir(m_files->path()).mkpath(u"closed"_s));
     const QString file = path(u"closed/notes.txt"_s);
     QVERIFY(FileBytes::write(file, "old"_ba));
-    const ClosedFolder closed(path(u"closed"_s));
+    const Folders::Closed closed(path(u"closed"_s));
     if (!closed.closed())
         QSKIP("the folder cannot be closed to new files here");
     QString error;
@@ -617,14 +574,13 @@ void tst_TextFile::writeInPlaceFailingMidwayPutsTheOldContentBack()
     else
         QCOMPARE(replace(), EIO);
     QCOMPARE(FileBytes::read(file), "the old content, longer than the new"_ba);
-    QCOMPARE(entriesOf(m_files->path()), (QStringList{u"linked.txt"_s, u"other name.txt"_s}));
+    QCOMPARE(Folders::entriesOf(m_files->path()),
+             (QStringList{u"linked.txt"_s, u"other name.txt"_s}));
 }
 
 void tst_TextFile::newFileOutOfMemoryLeavesNothingBehind_data()
 {
-    QTest::addColumn<WholeFile::Temporary>("temporary");
-    QTest::newRow("unnamed new file") << WholeFile::Temporary::Unnamed;
-    QTest::newRow("named new file") << WholeFile::Temporary::Named;
+    addTemporaryRows();
 }
 
 void tst_TextFile::newFileOutOfMemoryLeavesNothingBehind()
@@ -642,7 +598,7 @@ void tst_TextFile::newFileOutOfMemoryLeavesNothingBehind()
                                  },
                                  temporary));
     QCOMPARE(FileBytes::read(file), "old"_ba);
-    QCOMPARE(entriesOf(m_files->path()), QStringList{u"saved.txt"_s});
+    QCOMPARE(Folders::entriesOf(m_files->path()), QStringList{u"saved.txt"_s});
 }
 
 void tst_TextFile::fullDiskIsNamedAndLeavesTheFileWhole_data()
@@ -668,7 +624,7 @@ void tst_TextFile::fullDiskIsNamedAndLeavesTheFileWhole()
     QVERIFY(!save(file, QString(200000, u'x'), &error));
     QCOMPARE(error, failure(file, fullDiskReason));
     QCOMPARE(FileBytes::read(file), "old content"_ba);
-    QCOMPARE(entriesOf(disk).size(), hardLinked ? 2 : 1);
+    QCOMPARE(Folders::entriesOf(disk).size(), hardLinked ? 2 : 1);
 }
 
 void tst_TextFile::readOnlyFileSystemIsNamed()

@@ -4,6 +4,7 @@
 #include "files/ByteOrderMark.h"
 #include "files/OriginalForm.h"
 #include "files/TextFile.h"
+#include "tests/support/DecodedText.h"
 #include "tests/support/Encodings.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/TextBuffers.h"
@@ -13,26 +14,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-Q_DECLARE_METATYPE(Encoding)
-
 namespace {
-
-// The text put together from the pieces read, with its marks at positions of the whole.
-struct Whole {
-    QString text;
-    TextMarks marks;
-};
-
-Whole wholeOf(const TextFile::ReadText& read)
-{
-    Whole whole;
-    for (const ParallelCodec::LinePiece& piece : read.pieces) {
-        for (const TextMark& mark : piece.marks)
-            whole.marks.push_back({whole.text.size() + mark.position, mark.value});
-        whole.text += piece.text;
-    }
-    return whole;
-}
 
 // Bytes in each encoding that it cannot decode.
 QByteArray badBytesOf(Encoding encoding)
@@ -113,8 +95,7 @@ void tst_TextFileFormats::fileComesBackByteForByte_data()
         {"no final break", u"一\r\n二"_s, LineBreak::CrLf},
         {"empty", QString(), LineBreak::CrLf},
     };
-    for (const Encoding encoding : {Encoding::ShiftJis, Encoding::Utf8, Encoding::Utf16LE,
-                                    Encoding::Utf16BE, Encoding::EucJp, Encoding::Iso2022Jp}) {
+    for (const Encoding encoding : Encodings::all) {
         const QString name = FileFormats::nameOf(encoding);
         for (const auto& kind : kinds) {
             QTest::addRow("%s, %s", qPrintable(name), kind.name)
@@ -154,7 +135,7 @@ void tst_TextFileFormats::fileComesBackByteForByte()
         QVERIFY(TextFile::read(file, encoding, &read, &error));
     QCOMPARE(read.format.encoding, encoding);
     QCOMPARE(read.format.lineBreak, lineBreak);
-    const Whole whole = wholeOf(read);
+    const DecodedText whole = DecodedText::of(read.pieces);
 
     const QString copy = path(u"copy.txt"_s);
     QVERIFY2(TextFile::write(copy, *TextBuffers::of(whole.text, whole.marks), read.format, &error),
@@ -176,8 +157,8 @@ void tst_TextFileFormats::byteOrderMarkIsReadWhereThereIsOne_data()
         << Encoding::Utf16BE << "\xFF\xFE\0x"_ba << false << u"\uFFFEx"_s;
     // In code page 932 the bytes of UTF-8's mark are a lone lead byte and two half-width
     // katakana.
-    QTest::newRow("Shift_JIS has none") << Encoding::ShiftJis << "\xEF\xBB\xBF"_ba << false
-                                        << QChar(char16_t(Codec::markerBase + 0xEF)) + u"ｻｿ"_s;
+    QTest::newRow("Shift_JIS has none")
+        << Encoding::ShiftJis << "\xEF\xBB\xBF"_ba << false << Encodings::marker(0xEF) + u"ｻｿ"_s;
 }
 
 void tst_TextFileFormats::byteOrderMarkIsReadWhereThereIsOne()
@@ -191,7 +172,7 @@ void tst_TextFileFormats::byteOrderMarkIsReadWhereThereIsOne()
     TextFile::ReadText read;
     QVERIFY(TextFile::read(file, encoding, &read, nullptr));
     QCOMPARE(read.format.byteOrderMark, byteOrderMark);
-    QCOMPARE(wholeOf(read).text, text);
+    QCOMPARE(DecodedText::of(read.pieces).text, text);
 }
 
 void tst_TextFileFormats::unencodableCharacterRefusesTheSave_data()
