@@ -129,6 +129,10 @@ private:
     // Whether the view follows a change of the text to its end, or stays where it was.
     enum class View { FollowsChange, StaysInPlace };
     void changeText(QString text, View view);
+    // Runs work as attempt does, the view settled after a failure, but without the box's
+    // message: for an edit whose failure the caller tells (reading a file). Whether it ran
+    // through.
+    bool attemptQuietly(const std::function<void()>& work);
     void emitMouseDown(int button, Qt::KeyboardModifiers modifiers, QPointF inBox);
     void menuKeyPressed(Qt::KeyboardModifiers modifiers);
     qsizetype scan(qsizetype from, bool forward, const QString& characterSet,

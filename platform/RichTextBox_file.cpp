@@ -85,7 +85,7 @@ bool RichTextBox::appendFile(const QString& path, QString* error)
     if (!TextFile::read(path, &read, error))
         return false;
     const qsizetype end = buffer().size();
-    const bool appended = MemoryGuard::attempt([&] {
+    const bool appended = attemptQuietly([&] {
         const qsizetype before = LineBreaks::crLf.size();
         replace(end, end, joined(read.pieces, LineBreaks::crLf), marksOf(read.pieces, before),
                 FileFormats::toWord(read.format));
@@ -100,13 +100,23 @@ bool RichTextBox::reopenFile(const QString& path, Encoding encoding, QString* er
     TextFile::ReadText read;
     if (!TextFile::read(path, encoding, &read, error))
         return false;
-    const bool reopened = MemoryGuard::attempt([&] {
+    const bool reopened = attemptQuietly([&] {
         replace(0, buffer().size(), joined(read.pieces), marksOf(read.pieces),
                 FileFormats::toWord(read.format));
     });
     if (!reopened && error)
         *error = TextFile::readFailure(path, MemoryGuard::outOfMemoryReason());
     return reopened;
+}
+
+// The memory may run out as the view follows a text already changed, as in any command: the
+// view then settles as TextView::attempt has it do.
+bool RichTextBox::attemptQuietly(const std::function<void()>& work)
+{
+    if (MemoryGuard::attempt(work))
+        return true;
+    settleAfterFailure();
+    return false;
 }
 
 FileFormat RichTextBox::fileFormat() const
