@@ -37,8 +37,9 @@ RichTextBox::RichTextBox(QWidget* parent) : TextView(parent)
     connect(this, &TextView::outOfMemory, this, [this] { MemoryMessage::tell(this); });
     // A copy of a long text is written on all the cores, as the files are read.
     setThreads({Parallel::threadCount(), &Parallel::runAtOnce});
-    // An edit may add or remove a break of another kind, an undo may take a format back.
-    connect(this, &TextView::contentsChange, this, &RichTextBox::formatChanged);
+    // An edit may add or remove a break of another kind, a load or an undo may bring another
+    // format.
+    connect(this, &TextView::contentsChange, this, &RichTextBox::tellFormatChange);
 }
 
 QString RichTextBox::Text() const

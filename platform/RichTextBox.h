@@ -114,7 +114,7 @@ signals:
     void MouseDown(int button, int shift, Twips x, Twips y);
     // Something was dropped on the box; the box itself inserts nothing.
     void OLEDragDrop(const QMimeData* data);
-    // The format of the box's file, or whether its breaks are mixed, may have changed.
+    // The format of the box's file, or whether its breaks are mixed, changed.
     void formatChanged();
 
 protected:
@@ -137,4 +137,10 @@ private:
     void menuKeyPressed(Qt::KeyboardModifiers modifiers);
     qsizetype scan(qsizetype from, bool forward, const QString& characterSet,
                    bool stopOnMember) const;
+    // Emits formatChanged when the format or hasMixedBreaks() differs from what it last told.
+    void tellFormatChange();
+
+    // What formatChanged last told, at first a new box's.
+    FileFormat m_toldFormat;
+    bool m_toldMixedBreaks = false;
 };

@@ -64,7 +64,6 @@ bool RichTextBox::LoadFile(const QString& path, QString* error, QString* notice)
         load(bufferPieces(read.pieces, buffer()), std::move(marks),
              FileFormats::toWord(read.format));
     });
-    emit formatChanged();
     if (loaded)
         return true;
     // A load that ran out of memory may have got halfway: the box is left empty.
@@ -137,7 +136,7 @@ void RichTextBox::setSaveEncoding(Encoding encoding, bool byteOrderMark)
     format.encoding = encoding;
     format.byteOrderMark = byteOrderMark;
     setTextAttribute(FileFormats::toWord(format));
-    emit formatChanged();
+    tellFormatChange();
 }
 
 void RichTextBox::setLineBreaks(LineBreak lineBreak)
@@ -146,5 +145,16 @@ void RichTextBox::setLineBreaks(LineBreak lineBreak)
     format.lineBreak = lineBreak;
     setTextAttribute(FileFormats::toWord(format));
     changeMarks(OriginalForm::withoutBreak);
+    tellFormatChange();
+}
+
+void RichTextBox::tellFormatChange()
+{
+    const FileFormat format = fileFormat();
+    const bool mixedBreaks = hasMixedBreaks();
+    if (format == m_toldFormat && mixedBreaks == m_toldMixedBreaks)
+        return;
+    m_toldFormat = format;
+    m_toldMixedBreaks = mixedBreaks;
     emit formatChanged();
 }
