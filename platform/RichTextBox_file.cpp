@@ -6,6 +6,7 @@
 #include "platform/RichTextBox.h"
 #include "textview/LineBreaks.h"
 
+#include <bit>
 #include <utility>
 
 namespace {
@@ -125,9 +126,14 @@ FileFormat RichTextBox::fileFormat() const
 
 bool RichTextBox::hasMixedBreaks() const
 {
-    // A break kind is kept with the text only where it differs from the format's.
+    // A break kind is kept with the text only where it differs from the format's: in the
+    // bits of a mark's value that OriginalForm gives it.
     const MarkList& marks = buffer().markList();
-    return marks.countWithBit(0) + marks.countWithBit(1) > 0;
+    for (quint32 bits = OriginalForm::breakBits; bits != 0; bits &= bits - 1) {
+        if (marks.countWithBit(std::countr_zero(bits)) > 0)
+            return true;
+    }
+    return false;
 }
 
 void RichTextBox::setSaveEncoding(Encoding encoding, bool byteOrderMark)
