@@ -6,6 +6,7 @@
 #include "platform/MemoryMessage.h"
 #include "platform/Twips.h"
 #include "text/Occurrences.h"
+#include "textview/ForeignText.h"
 #include "textview/LineBreaks.h"
 
 #include <QKeyEvent>
@@ -128,7 +129,9 @@ QString RichTextBox::SelText() const
 
 void RichTextBox::setSelText(const QString& text)
 {
-    replace(selectionStart(), selectionEnd(), LineBreaks::toCrLf(text));
+    // The text comes from outside the box (the search dialog's replacement): a lone surrogate
+    // in it must not stand for a byte of the file that did not decode.
+    replace(selectionStart(), selectionEnd(), ForeignText::toText(text));
 }
 
 int RichTextBox::Find(const QString& str, int start)

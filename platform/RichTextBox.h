@@ -44,6 +44,8 @@ public:
     // Selects length characters from SelStart; 0 leaves no selection.
     void setSelLength(int length);
     QString SelText() const;
+    // Replaces the selection with text as text from outside the box is taken in
+    // (ForeignText): a lone surrogate becomes U+FFFD.
     void setSelText(const QString& text);
 
     // Searches Text() from start for str, letter case respected. Selects the first match

@@ -73,7 +73,7 @@ private slots:
     void shiftEnterTypesALineBreak();
     void selectionCountsTwoPerLineBreak_data();
     void selectionCountsTwoPerLineBreak();
-    void selTextWithALoneLf();
+    void selTextWithALoneLfOrSurrogate();
     void find_data();
     void find();
     void findMatchesLineBreaksAsTheBoxHoldsThem_data();
@@ -166,7 +166,7 @@ void tst_RichTextBox::selectionCountsTwoPerLineBreak()
     QCOMPARE(box.SelText(), selText);
 }
 
-void tst_RichTextBox::selTextWithALoneLf()
+void tst_RichTextBox::selTextWithALoneLfOrSurrogate()
 {
     RichTextBox box;
     box.setText(u"ab\r\ncd\r\nef"_s);
@@ -175,6 +175,9 @@ void tst_RichTextBox::selTextWithALoneLf()
     QCOMPARE(box.Text(), u"ab\r\nx\r\ny\r\nef"_s);
     QCOMPARE(box.Find(u"ef"_s, 0), 10);
     QCOMPARE(box.SelText(), u"ef"_s);
+    // Taken in from outside, a lone surrogate never stands for an undecoded byte.
+    box.setSelText(QChar(0xDC80));
+    QCOMPARE(box.Text(), u"ab\r\nx\r\ny\r\n\uFFFD"_s);
 }
 
 void tst_RichTextBox::find_data()

@@ -4,6 +4,7 @@
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
 #include "text/Parts.h"
+#include "textview/ForeignText.h"
 #include "windows/main/frmMain.h"
 #include "windows/search/frmReplace.h"
 
@@ -79,12 +80,14 @@ void frmReplace::cmdRepAll_Click()
     const QString findStr = cmbRep[0]->currentText();
     const QString replacement = cmbRep[1]->currentText();
     const bool mechanical = chckOp[0]->checkState() != Qt::Unchecked;
+    // Put into the text, the replacement is taken in as Replace takes it (setSelText).
+    const QString replacementText = ForeignText::toText(replacement);
     // A text too large for the memory left is refused with the box's message, the document
     // unchanged.
     target->attempt([&] {
         // The box's text is read for the call alone: held on to, it would make the box copy
         // its whole text before changing it.
-        QString replaced = strRepAll(target->Text(), findStr, replacement, mechanical);
+        QString replaced = strRepAll(target->Text(), findStr, replacementText, mechanical);
         // One edit of the whole text: a single undo in the document brings the old text back.
         // The view stays where the user was reading, on the undo too.
         target->setTextInPlace(std::move(replaced));
