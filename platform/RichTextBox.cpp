@@ -6,6 +6,7 @@
 #include "platform/MemoryMessage.h"
 #include "platform/Twips.h"
 #include "text/Occurrences.h"
+#include "textview/ForeignText.h"
 #include "textview/LineBreaks.h"
 
 #include <QKeyEvent>
@@ -37,8 +38,9 @@ RichTextBox::RichTextBox(QWidget* parent) : TextView(parent)
     connect(this, &TextView::outOfMemory, this, [this] { MemoryMessage::tell(this); });
     // A copy of a long text is written on all the cores, as the files are read.
     setThreads({Parallel::threadCount(), &Parallel::runAtOnce});
-    // An edit may add or remove a break of another kind, an undo may take a format back.
-    connect(this, &TextView::contentsChange, this, &RichTextBox::formatChanged);
+    // An edit may add or remove a break of another kind, a load or an undo may bring another
+    // format.
+    connect(this, &TextView::contentsChange, this, &RichTextBox::tellFormatChange);
 }
 
 QString RichTextBox::Text() const
@@ -127,7 +129,9 @@ QString RichTextBox::SelText() const
 
 void RichTextBox::setSelText(const QString& text)
 {
-    replace(selectionStart(), selectionEnd(), LineBreaks::toCrLf(text));
+    // The text comes from outside the box (the search dialog's replacement): a lone surrogate
+    // in it must not stand for a byte of the file that did not decode.
+    replace(selectionStart(), selectionEnd(), ForeignText::toText(text));
 }
 
 int RichTextBox::Find(const QString& str, int start)

@@ -44,6 +44,8 @@ public:
     // Selects length characters from SelStart; 0 leaves no selection.
     void setSelLength(int length);
     QString SelText() const;
+    // Replaces the selection with text as text from outside the box is taken in
+    // (ForeignText): a lone surrogate becomes U+FFFD.
     void setSelText(const QString& text);
 
     // Searches Text() from start for str, letter case respected. Selects the first match
@@ -114,7 +116,7 @@ signals:
     void MouseDown(int button, int shift, Twips x, Twips y);
     // Something was dropped on the box; the box itself inserts nothing.
     void OLEDragDrop(const QMimeData* data);
-    // The format of the box's file, or whether its breaks are mixed, may have changed.
+    // The format of the box's file, or whether its breaks are mixed, changed.
     void formatChanged();
 
 protected:
@@ -129,8 +131,18 @@ private:
     // Whether the view follows a change of the text to its end, or stays where it was.
     enum class View { FollowsChange, StaysInPlace };
     void changeText(QString text, View view);
+    // Runs work as attempt does, the view settled after a failure, but without the box's
+    // message: for an edit whose failure the caller tells (reading a file). Whether it ran
+    // through.
+    bool attemptQuietly(const std::function<void()>& work);
     void emitMouseDown(int button, Qt::KeyboardModifiers modifiers, QPointF inBox);
     void menuKeyPressed(Qt::KeyboardModifiers modifiers);
     qsizetype scan(qsizetype from, bool forward, const QString& characterSet,
                    bool stopOnMember) const;
+    // Emits formatChanged when the format or hasMixedBreaks() differs from what it last told.
+    void tellFormatChange();
+
+    // What formatChanged last told, at first a new box's.
+    FileFormat m_toldFormat;
+    bool m_toldMixedBreaks = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/RichTextBox.h"
 #include "textview/LineBreaks.h"
 
+#include <bit>
 #include <utility>
 
 namespace {
@@ -64,7 +65,6 @@ bool RichTextBox::LoadFile(const QString& path, QString* error, QString* notice)
         load(bufferPieces(read.pieces, buffer()), std::move(marks),
              FileFormats::toWord(read.format));
     });
-    emit formatChanged();
     if (loaded)
         return true;
     // A load that ran out of memory may have got halfway: the box is left empty.
@@ -85,7 +85,7 @@ bool RichTextBox::appendFile(const QString& path, QString* error)
     if (!TextFile::read(path, &read, error))
         return false;
     const qsizetype end = buffer().size();
-    const bool appended = MemoryGuard::attempt([&] {
+    const bool appended = attemptQuietly([&] {
         const qsizetype before = LineBreaks::crLf.size();
         replace(end, end, joined(read.pieces, LineBreaks::crLf), marksOf(read.pieces, before),
                 FileFormats::toWord(read.format));
@@ -100,13 +100,23 @@ bool RichTextBox::reopenFile(const QString& path, Encoding encoding, QString* er
     TextFile::ReadText read;
     if (!TextFile::read(path, encoding, &read, error))
         return false;
-    const bool reopened = MemoryGuard::attempt([&] {
+    const bool reopened = attemptQuietly([&] {
         replace(0, buffer().size(), joined(read.pieces), marksOf(read.pieces),
                 FileFormats::toWord(read.format));
     });
     if (!reopened && error)
         *error = TextFile::readFailure(path, MemoryGuard::outOfMemoryReason());
     return reopened;
+}
+
+// The memory may run out as the view follows a text already changed, as in any command: the
+// view then settles as TextView::attempt has it do.
+bool RichTextBox::attemptQuietly(const std::function<void()>& work)
+{
+    if (MemoryGuard::attempt(work))
+        return true;
+    settleAfterFailure();
+    return false;
 }
 
 FileFormat RichTextBox::fileFormat() const
@@ -116,9 +126,14 @@ FileFormat RichTextBox::fileFormat() const
 
 bool RichTextBox::hasMixedBreaks() const
 {
-    // A break kind is kept with the text only where it differs from the format's.
+    // A break kind is kept with the text only where it differs from the format's: in the
+    // bits of a mark's value that OriginalForm gives it.
     const MarkList& marks = buffer().markList();
-    return marks.countWithBit(0) + marks.countWithBit(1) > 0;
+    for (quint32 bits = OriginalForm::breakBits; bits != 0; bits &= bits - 1) {
+        if (marks.countWithBit(std::countr_zero(bits)) > 0)
+            return true;
+    }
+    return false;
 }
 
 void RichTextBox::setSaveEncoding(Encoding encoding, bool byteOrderMark)
@@ -127,7 +142,7 @@ void RichTextBox::setSaveEncoding(Encoding encoding, bool byteOrderMark)
     format.encoding = encoding;
     format.byteOrderMark = byteOrderMark;
     setTextAttribute(FileFormats::toWord(format));
-    emit formatChanged();
+    tellFormatChange();
 }
 
 void RichTextBox::setLineBreaks(LineBreak lineBreak)
@@ -136,5 +151,16 @@ void RichTextBox::setLineBreaks(LineBreak lineBreak)
     format.lineBreak = lineBreak;
     setTextAttribute(FileFormats::toWord(format));
     changeMarks(OriginalForm::withoutBreak);
+    tellFormatChange();
+}
+
+void RichTextBox::tellFormatChange()
+{
+    const FileFormat format = fileFormat();
+    const bool mixedBreaks = hasMixedBreaks();
+    if (format == m_toldFormat && mixedBreaks == m_toldMixedBreaks)
+        return;
+    m_toldFormat = format;
+    m_toldMixedBreaks = mixedBreaks;
     emit formatChanged();
 }

@@ -100,6 +100,7 @@ signals:
     void outOfMemory();
 
 protected:
+    void settleAfterFailure();
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -144,7 +145,6 @@ private:
     // Editing (TextView.cpp).
     // The selection for the clipboard, its line breaks LF.
     std::unique_ptr<QMimeData> selectionData() const;
-    void settleAfterFailure();
     void edit(qsizetype from, qsizetype to, const QString& text, TextBuffer::EditKind kind);
     void replaceSelection(const QString& text, TextBuffer::EditKind kind);
     Place place() const;

@@ -88,6 +88,27 @@ void tst_CommandLine::filesAreTakenInOrder_data()
                        u"-style=fusion"_s, u"-reverse"_s,
                        u"d.txt"_s,         u"-qmljsdebugger=port:1"_s}
         << QStringList{folder + u"/d.txt"_s};
+    QTest::newRow("Qt's window and X11 options and their values")
+        << QStringList{u"-title"_s,     u"A title"_s, u"-icon"_s, u"e.png"_s,
+                       u"--geometry"_s, u"80x20"_s,   u"-name"_s, u"kelvora"_s,
+                       u"-visual"_s,    u"33"_s,      u"e.txt"_s, u"-session"_s,
+                       u"s1"_s,         u"-plugin"_s, u"evdev"_s, u"-qwindowtitle"_s,
+                       u"-x.txt"_s}
+        << QStringList{folder + u"/e.txt"_s};
+    QTest::newRow("Qt's options that take no value")
+        << QStringList{u"-nograb"_s,      u"-dograb"_s,      u"--reverse"_s, u"f.txt"_s,
+                       u"-testability"_s, u"-widgetcount"_s, u"-qdebug"_s,   u"-qdevel"_s}
+        << QStringList{folder + u"/f.txt"_s};
+    QTest::newRow("the options that Qt takes with =, also with their values apart")
+        << QStringList{u"-stylesheet=a.qss"_s,
+                       u"--stylesheet"_s,
+                       u"b.qss"_s,
+                       u"--style"_s,
+                       u"fusion"_s,
+                       u"-qmljsdebugger"_s,
+                       u"port:1"_s,
+                       u"g.txt"_s}
+        << QStringList{folder + u"/g.txt"_s};
 }
 
 void tst_CommandLine::filesAreTakenInOrder()
@@ -112,6 +133,12 @@ void tst_CommandLine::answersThatEndTheProgram_data()
     QTest::newRow("unknown option") << QStringList{u"--frobnicate"_s} << 2 << u"frobnicate"_s;
     QTest::newRow("unknown option beside files")
         << QStringList{u"a.txt"_s, u"-q"_s} << 2 << u"'q'"_s;
+    // Qt takes the value after "=" only for -style, -stylesheet and -qmljsdebugger.
+    QTest::newRow("a title after =") << QStringList{u"--title=A"_s} << 2 << u"'title'"_s;
+    QTest::newRow("a platform after =")
+        << QStringList{u"--platform=xcb"_s, u"a.txt"_s} << 2 << u"'platform'"_s;
+    QTest::newRow("Qt's option without its value, last")
+        << QStringList{u"a.txt"_s, u"--display"_s} << 2 << u"'display'"_s;
 }
 
 void tst_CommandLine::answersThatEndTheProgram()

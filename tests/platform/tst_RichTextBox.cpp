@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,7 +58,12 @@ bool anyMenuVisible()
     });
 }
 
+// A step taken on a box that holds a file; other is the path of a second file.
+using FormatStep = std::function<void(RichTextBox& box, const QString& other)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(FormatStep)
 
 class tst_RichTextBox : public QObject {
     Q_OBJECT
@@ -67,7 +73,7 @@ private slots:
     void shiftEnterTypesALineBreak();
     void selectionCountsTwoPerLineBreak_data();
     void selectionCountsTwoPerLineBreak();
-    void selTextWithALoneLf();
+    void selTextWithALoneLfOrSurrogate();
     void find_data();
     void find();
     void findMatchesLineBreaksAsTheBoxHoldsThem_data();
@@ -84,6 +90,8 @@ private slots:
     void loadFailureKeepsTheText_data();
     void loadFailureKeepsTheText();
     void unencodableCharacterRefusesTheSave();
+    void formatChangedTellsEachChangeOnce_data();
+    void formatChangedTellsEachChangeOnce();
     void dropIsHandedToTheWindowAsACopy();
     void mouseDownReportsButtonsAndShift_data();
     void mouseDownReportsButtonsAndShift();
@@ -158,7 +166,7 @@ void tst_RichTextBox::selectionCountsTwoPerLineBreak()
     QCOMPARE(box.SelText(), selText);
 }
 
-void tst_RichTextBox::selTextWithALoneLf()
+void tst_RichTextBox::selTextWithALoneLfOrSurrogate()
 {
     RichTextBox box;
     box.setText(u"ab\r\ncd\r\nef"_s);
@@ -167,6 +175,9 @@ void tst_RichTextBox::selTextWithALoneLf()
     QCOMPARE(box.Text(), u"ab\r\nx\r\ny\r\nef"_s);
     QCOMPARE(box.Find(u"ef"_s, 0), 10);
     QCOMPARE(box.SelText(), u"ef"_s);
+    // Taken in from outside, a lone surrogate never stands for an undecoded byte.
+    box.setSelText(QChar(0xDC80));
+    QCOMPARE(box.Text(), u"ab\r\nx\r\ny\r\n\uFFFD"_s);
 }
 
 void tst_RichTextBox::find_data()
@@ -488,6 +499,84 @@ void tst_RichTextBox::unencodableCharacterRefusesTheSave()
     QVERIFY(!box.SaveFile(path, 1, &error));
     QVERIFY2(error.contains(u"2"_s) && error.contains(u"\u00A9"_s), qPrintable(error));
     QCOMPARE(FileBytes::read(path), "before"_ba);
+}
+
+void tst_RichTextBox::formatChangedTellsEachChangeOnce_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("other");
+    QTest::addColumn<FormatStep>("step");
+    QTest::addColumn<QStringList>("told"); // the format as each signal finds it
+
+    const QByteArray mixed = "a\nb\r\nc\n"_ba;
+    QTest::newRow("characters typed")
+        << "a\r\n"_ba << QByteArray()
+        << FormatStep([](RichTextBox& box, const QString&) { QTest::keyClicks(&box, u"xy"_s); })
+        << QStringList{};
+    QTest::newRow("a break typed in an LF file")
+        << "a\nb\n"_ba << QByteArray() << FormatStep([](RichTextBox& box, const QString&) {
+               QTest::keyClick(&box, Qt::Key_Return);
+           })
+        << QStringList{};
+    QTest::newRow("the one break of another kind deleted, then a character typed")
+        << mixed << QByteArray() << FormatStep([](RichTextBox& box, const QString&) {
+               selectRange(box, 4, 2);
+               box.setSelText(QString());
+               QTest::keyClicks(&box, u"z"_s);
+           })
+        << QStringList{u"Shift_JIS LF"_s};
+    QTest::newRow("a save encoding chosen twice")
+        << "a\r\n"_ba << QByteArray() << FormatStep([](RichTextBox& box, const QString&) {
+               box.setSaveEncoding(Encoding::Utf8, false);
+               box.setSaveEncoding(Encoding::Utf8, false);
+           })
+        << QStringList{u"UTF-8 CRLF"_s};
+    QTest::newRow("mixed breaks made one kind twice")
+        << mixed << QByteArray() << FormatStep([](RichTextBox& box, const QString&) {
+               box.setLineBreaks(LineBreak::CrLf);
+               box.setLineBreaks(LineBreak::CrLf);
+           })
+        << QStringList{u"Shift_JIS CRLF"_s};
+    QTest::newRow("a file of another format appended, then undone")
+        << "a\r\n"_ba
+        << "\xe3\x81\x82\n"_ba << FormatStep([](RichTextBox& box, const QString& other) {
+               QVERIFY(box.appendFile(other));
+               box.undo();
+           })
+        << QStringList{u"UTF-8 LF"_s, u"Shift_JIS CRLF"_s};
+    QTest::newRow("a file of the same format loaded")
+        << "a\r\n"_ba
+        << "b\r\n"_ba
+        << FormatStep([](RichTextBox& box, const QString& other) { QVERIFY(box.LoadFile(other)); })
+        << QStringList{};
+    QTest::newRow("a file of another format loaded")
+        << "a\r\n"_ba
+        << "b\n"_ba
+        << FormatStep([](RichTextBox& box, const QString& other) { QVERIFY(box.LoadFile(other)); })
+        << QStringList{u"Shift_JIS LF"_s};
+}
+
+// The signal comes only when what the status bar shows of the format changes, not with
+// every edit.
+void tst_RichTextBox::formatChangedTellsEachChangeOnce()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, other);
+    QFETCH(FormatStep, step);
+    QFETCH(QStringList, told);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"file.txt"_s);
+    const QString otherPath = dir.filePath(u"other.txt"_s);
+    QVERIFY(FileBytes::write(path, file) && FileBytes::write(otherPath, other));
+    RichTextBox box;
+    QVERIFY(box.LoadFile(path));
+
+    QStringList seen;
+    connect(&box, &RichTextBox::formatChanged, this,
+            [&] { seen.append(FileFormats::describe(box.fileFormat(), box.hasMixedBreaks())); });
+    step(box, otherPath);
+    QCOMPARE(seen, told);
 }
 
 // The box inserts nothing and reports a copy, so that a drag source never deletes what it

@@ -29,6 +29,7 @@ QString FakeDesktop::fileDialog(QWidget*, FileDialogKind kind, const QString& ti
 
 void FakeDesktop::popupMenu(QMenu* menu, const QPoint& globalPosition)
 {
+    emit menu->aboutToShow();
     popups.append(menu);
     popupPositions.append(globalPosition);
 }

@@ -29,6 +29,7 @@ public:
                    int buttons) override;
     QString fileDialog(QWidget* owner, FileDialogKind kind, const QString& title,
                        const QString& filter) override;
+    // Tells the menu it is about to show, as a real pop-up does, and records it.
     void popupMenu(QMenu* menu, const QPoint& globalPosition) override;
     void showModal(QDialog* dialog) override;
     bool openUrl(const QString& address) override;

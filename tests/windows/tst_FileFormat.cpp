@@ -257,6 +257,16 @@ void tst_FileFormat::aClickOnThePanelPopsUpTheFormatMenu()
     QVERIFY(frame()->mnuFileEncoding[saveShiftJis]->isChecked());
     QVERIFY(frame()->mnuFileBreak[breakCrLf]->isChecked());
     QVERIFY(!frame()->mnuFileReopen[reopenShiftJis]->isEnabled()); // no file to read again
+    for (const QAction* item : std::as_const(frame()->mnuFileReopen))
+        QVERIFY(!item->isCheckable()); // a command, not a state
+
+    // Each time it shows, the menu follows the active document's format.
+    open("a\nb\r\n"_ba);
+    frame()->sbar_PanelClick(3);
+    QCOMPARE(desktop().popups.size(), 2);
+    for (const QAction* item : std::as_const(frame()->mnuFileBreak))
+        QVERIFY(!item->isChecked()); // the breaks are mixed
+    QVERIFY(frame()->mnuFileReopen[reopenShiftJis]->isEnabled());
 }
 
 QTEST_MAIN(tst_FileFormat)

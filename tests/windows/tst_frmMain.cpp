@@ -13,10 +13,12 @@
 #include "windows/splash/frmSplash.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -45,6 +47,7 @@ private slots:
     void f6MovesTheFocusBetweenTheDocumentAndTheBuffer_data();
     void f6MovesTheFocusBetweenTheDocumentAndTheBuffer();
     void f6WithoutADocumentFocusesTheBuffer();
+    void f6ToADocumentShowingAPictureFocusesItsWindow();
 
 private:
     QRect rectInTwips(double left, double top, double width, double height) const
@@ -336,6 +339,25 @@ void tst_frmMain::f6WithoutADocumentFocusesTheBuffer()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
         QCOMPARE(QApplication::focusWidget(), frame()->rtfLog);
     }
+}
+
+void tst_frmMain::f6ToADocumentShowingAPictureFocusesItsWindow()
+{
+    QTemporaryDir files;
+    const QString path = files.filePath(u"p.bmp"_s);
+    QImage image(6, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(path, "BMP"));
+    frmDocument* document = frame()->ActiveForm();
+    QVERIFY(document->showPicture(path));
+    frame()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame()));
+    frame()->rtfLog->setFocus();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), document);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), frame()->rtfLog);
 }
 
 QTEST_MAIN(tst_frmMain)

@@ -106,6 +106,8 @@ private slots:
     void accessKeysPressTheButtons();
     void replaceTakesTheSelectionWhateverItHolds_data();
     void replaceTakesTheSelectionWhateverItHolds();
+    void aLoneSurrogateInTheReplacementBecomesAReplacementCharacter_data();
+    void aLoneSurrogateInTheReplacementBecomesAReplacementCharacter();
     void replaceAllIsOneUndoableEdit_data();
     void replaceAllIsOneUndoableEdit();
     void replaceAllKeepsTheViewAndTheCaret_data();
@@ -425,6 +427,29 @@ void tst_frmReplace::replaceTakesTheSelectionWhateverItHolds()
     QVERIFY(items(dialog()->cmbRep[0]).isEmpty());
     QVERIFY(items(dialog()->cmbRep[1]).isEmpty());
     QVERIFY(desktop().messageBoxes.isEmpty());
+}
+
+void tst_frmReplace::aLoneSurrogateInTheReplacementBecomesAReplacementCharacter_data()
+{
+    QTest::addColumn<bool>("all");
+    QTest::newRow("Replace") << false;
+    QTest::newRow("Replace All") << true;
+}
+
+// A lone surrogate in a box stands for a byte of its file that did not decode; one pasted
+// into the replacement must not become such a byte, as none pasted into the box does.
+void tst_frmReplace::aLoneSurrogateInTheReplacementBecomesAReplacementCharacter()
+{
+    QFETCH(bool, all);
+    document()->setText(u"abc"_s);
+    QVERIFY(openDialog());
+    typeInto(dialog()->cmbRep[0], u"b"_s);
+    dialog()->cmbRep[1]->setEditText(u"x"_s + QChar(0xD800) + u"y"_s);
+    document()->setSelStart(1);
+    document()->setSelLength(1);
+
+    click(all ? dialog()->cmdRepAll : dialog()->cmdRep);
+    QCOMPARE(document()->Text(), u"ax\uFFFDyc"_s);
 }
 
 void tst_frmReplace::replaceAllIsOneUndoableEdit_data()

@@ -1,6 +1,5 @@
 // What a document window takes in: text and files dropped on its box.
 #include "platform/DataObject.h"
-#include "platform/MemoryMessage.h"
 #include "platform/RichTextBox.h"
 #include "textview/LineBreaks.h"
 #include "windows/FileIntake.h"
@@ -12,7 +11,9 @@ using LineBreaks::crLf;
 
 void frmDocument::rtfText_OLEDragDrop(const QMimeData* mimeData)
 {
-    MemoryMessage::attemptOrTell(this, [&] {
+    // A text too large for the memory left is refused with the box's message; a file's
+    // failure is told with its name (FileIntake).
+    rtfText->attempt([&] {
         const DataObject dropped(mimeData);
         if (dropped.GetFormat(DataObject::vbCFText)) {
             rtfText->appendText(crLf + dropped.GetData(DataObject::vbCFText));

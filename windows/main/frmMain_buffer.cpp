@@ -1,7 +1,6 @@
 // The buffer commands: sending the selection or the current line of the active document
 // to the buffer, closing up and clearing the buffer, and cut, copy and paste.
 #include "platform/Keystroke.h"
-#include "platform/MemoryMessage.h"
 #include "platform/RichTextBox.h"
 #include "text/Parts.h"
 #include "textview/LineBreaks.h"
@@ -32,9 +31,8 @@ void frmMain::mnuEditCopyBuff_Click()
     if (!document)
         return;
     // The selection is read and joined before the buffer changes: a selection too large for
-    // the memory left is refused with a message, both texts as they were.
-    MemoryMessage::attemptOrTell(this,
-                                 [&] { rtfLog->appendText(crLf + document->rtfText->SelText()); });
+    // the memory left is refused with the buffer's message, both texts as they were.
+    rtfLog->attempt([&] { rtfLog->appendText(crLf + document->rtfText->SelText()); });
 }
 
 void frmMain::mnuEditSendLine_Click()
@@ -68,7 +66,7 @@ void frmMain::p_mnuEditSendBuff()
 
 void frmMain::mnuBuffDelCrLf_Click()
 {
-    MemoryMessage::attemptOrTell(this, [&] {
+    rtfLog->attempt([&] {
         // The old text is let go before the box takes the new one, so that the two are never
         // held beside a third copy.
         QString closedUp = strRepAll(rtfLog->Text(), crLf + crLf, crLf.toString(), false);
@@ -79,7 +77,7 @@ void frmMain::mnuBuffDelCrLf_Click()
 void frmMain::mnuBuffClear_Click()
 {
     // Undo keeps the cleared text, which an edited buffer puts together first.
-    MemoryMessage::attemptOrTell(this, [&] { rtfLog->setText(QString()); });
+    rtfLog->attempt([&] { rtfLog->setText(QString()); });
 }
 
 void frmMain::mnuEditXCV_Click(int index)

@@ -59,20 +59,30 @@ constexpr std::array<SaveBreak, 3> saveBreaks{{
     {LineBreak::Cr, u"CR(&C)"},
 }};
 
-// A submenu of checkable items, one for each caption, that calls chosen with the index
-// of the item chosen.
+// An item of the submenu for each caption, that calls chosen with the index of the item
+// chosen.
 template <typename Entries, typename Chosen>
-QList<QAction*> addChoices(QMenu* menu, const QString& name, const Entries& entries, Chosen chosen)
+QList<QAction*> addItems(QMenu* menu, const QString& name, const Entries& entries, Chosen chosen)
 {
     QList<QAction*> items;
-    auto* group = new QActionGroup(menu);
     for (size_t index = 0; index < entries.size(); ++index) {
         QAction* item = menu->addAction(QString::fromUtf16(entries[index].caption));
         item->setObjectName(u"%1(%2)"_s.arg(name).arg(index));
-        item->setCheckable(true);
-        group->addAction(item);
         QObject::connect(item, &QAction::triggered, menu, [chosen, index] { chosen(int(index)); });
         items.append(item);
+    }
+    return items;
+}
+
+// The same, the items checkable, one of them at a time.
+template <typename Entries, typename Chosen>
+QList<QAction*> addChoices(QMenu* menu, const QString& name, const Entries& entries, Chosen chosen)
+{
+    const QList<QAction*> items = addItems(menu, name, entries, chosen);
+    auto* group = new QActionGroup(menu);
+    for (QAction* item : items) {
+        item->setCheckable(true);
+        group->addAction(item);
     }
     return items;
 }
@@ -98,8 +108,8 @@ void frmMain::createFormatMenu()
                               [this](int index) { mnuFileBreak_Click(index); });
     QMenu* reopen =
         addSubmenu(mnuFileFormat, u"mnuFileReopen"_s, u"文字コードを指定して開き直す(&R)"_s);
-    mnuFileReopen = addChoices(reopen, u"mnuFileReopen"_s, readEncodings,
-                               [this](int index) { mnuFileReopen_Click(index); });
+    mnuFileReopen = addItems(reopen, u"mnuFileReopen"_s, readEncodings,
+                             [this](int index) { mnuFileReopen_Click(index); });
     connect(mnuFileFormat, &QMenu::aboutToShow, this, &frmMain::checkFormatItems);
 }
 
@@ -130,10 +140,8 @@ void frmMain::checkFormatItems()
                                                    saveBreaks[index].lineBreak == format.lineBreak);
         mnuFileBreak[qsizetype(index)]->setEnabled(document);
     }
-    for (QAction* item : std::as_const(mnuFileReopen)) {
-        item->setChecked(false);
+    for (QAction* item : std::as_const(mnuFileReopen))
         item->setEnabled(document && !document->textFile().isEmpty());
-    }
 }
 
 void frmMain::mnuFileEncoding_Click(int index)
@@ -164,6 +172,5 @@ void frmMain::mnuFileReopen_Click(int index)
 
 void frmMain::sbarFormat_Click()
 {
-    checkFormatItems();
     Desktop::current().popupMenu(mnuFileFormat, QCursor::pos());
 }

@@ -24,6 +24,8 @@ void frmMain::dragMoveEvent(QDragMoveEvent* event)
 void frmMain::dropEvent(QDropEvent* event)
 {
     DataObject::acceptAsCopy(event);
+    // The dropped text is read before any box takes it: too large for the memory left, it is
+    // refused with the message.
     MemoryMessage::attemptOrTell(this, [&] { Form_OLEDragDrop(DataObject(event->mimeData())); });
 }
 
@@ -33,7 +35,7 @@ void frmMain::Form_OLEDragDrop(const DataObject& dropped)
         const QString text = dropped.GetData(DataObject::vbCFText);
         newDocWindow();
         frmDocument* document = ActiveForm();
-        MemoryMessage::attemptOrTell(this, [&] { document->rtfText->setText(text); });
+        document->rtfText->attempt([&] { document->rtfText->setText(text); });
         return;
     }
     if (!dropped.GetFormat(DataObject::vbCFFiles))

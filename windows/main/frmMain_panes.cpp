@@ -17,10 +17,11 @@ void frmMain::connectPaneKeys()
 void frmMain::movePaneFocus()
 {
     // With two panes, forward and back lead to the same one. Without a document the focus
-    // goes to the buffer and stays there.
+    // goes to the buffer and stays there. A document that shows a picture takes the focus
+    // itself, its box hidden.
     frmDocument* document = ActiveForm();
     if (document && PicLog->isAncestorOf(focusWidget()))
-        document->rtfText->setFocus(Qt::ShortcutFocusReason);
+        document->SetFocus();
     else
         rtfLog->setFocus(Qt::ShortcutFocusReason);
 }

@@ -1,10 +1,10 @@
 // The search dialog's commands: search, replace the selection, replace all, hide, and the
 // history lists.
-#include "platform/MemoryMessage.h"
 #include "platform/MsgBox.h"
 #include "platform/RichTextBox.h"
 #include "platform/StatusBar.h"
 #include "text/Parts.h"
+#include "textview/ForeignText.h"
 #include "windows/main/frmMain.h"
 #include "windows/search/frmReplace.h"
 
@@ -23,9 +23,9 @@ void frmReplace::chrSearch(const QString& findStr)
     if (target->SelLength() == 0)
         searchPos = target->SelStart();
     // An edited text is put together for the search; too large for the memory left, the
-    // search is refused with a message.
+    // search is refused with the box's message.
     int p = -1;
-    if (!MemoryMessage::attemptOrTell(this, [&] { p = target->Find(findStr, searchPos); }))
+    if (!target->attempt([&] { p = target->Find(findStr, searchPos); }))
         return;
     if (p == -1) {
         showInPanel(u"Not Found"_s);
@@ -69,7 +69,7 @@ void frmReplace::cmdRep_Click()
     RichTextBox* target = TextBox;
     if (!target || target->SelLength() == 0)
         return;
-    MemoryMessage::attemptOrTell(this, [&] { target->setSelText(cmbRep[1]->currentText()); });
+    target->attempt([&] { target->setSelText(cmbRep[1]->currentText()); });
 }
 
 void frmReplace::cmdRepAll_Click()
@@ -80,11 +80,14 @@ void frmReplace::cmdRepAll_Click()
     const QString findStr = cmbRep[0]->currentText();
     const QString replacement = cmbRep[1]->currentText();
     const bool mechanical = chckOp[0]->checkState() != Qt::Unchecked;
-    // A text too large for the memory left is refused with a message, the document unchanged.
-    MemoryMessage::attemptOrTell(this, [&] {
+    // Put into the text, the replacement is taken in as Replace takes it (setSelText).
+    const QString replacementText = ForeignText::toText(replacement);
+    // A text too large for the memory left is refused with the box's message, the document
+    // unchanged.
+    target->attempt([&] {
         // The box's text is read for the call alone: held on to, it would make the box copy
         // its whole text before changing it.
-        QString replaced = strRepAll(target->Text(), findStr, replacement, mechanical);
+        QString replaced = strRepAll(target->Text(), findStr, replacementText, mechanical);
         // One edit of the whole text: a single undo in the document brings the old text back.
         // The view stays where the user was reading, on the undo too.
         target->setTextInPlace(std::move(replaced));
