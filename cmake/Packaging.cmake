@@ -6,7 +6,7 @@
 set(CPACK_PACKAGE_NAME kelvora)
 set(CPACK_PACKAGE_VENDOR Tarnwick)
 set(CPACK_PACKAGE_CONTACT "Tarnwick <kelvora@tarnwick.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plain-text editor for Shift_JIS files, Japanese interface")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "plain-text editor for Japanese text files, Japanese interface")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -19,8 +19,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Kelvora is a small desktop text editor for one user, with a Japanese user
 interface. A main window holds any number of document windows; along its
 bottom a buffer collects the lines and selections sent to it from the
-documents. It opens and saves Shift_JIS (code page 932) files without losing
-a byte, takes in dropped text, files and pictures, and searches and replaces
+documents. It opens and saves Shift_JIS, UTF-8, UTF-16, EUC-JP and
+ISO-2022-JP files, each in its own encoding and line breaks, without losing a
+byte, takes in dropped text, files and pictures, and searches and replaces
 through a modeless dialog.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
