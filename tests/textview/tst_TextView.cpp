@@ -1,4 +1,5 @@
 #include "tests/support/TextViewSteps.h"
+#include "textview/LinePieces.h"
 #include "textview/TextView.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ private slots:
     void caretStaysInViewOfALongText();
     void caretPlacedWhileHiddenIsInViewOnceShown();
     void scrollRangeEndsAtTheLastScreenfulOncePainted();
+    void layoutsStayBoundedWhileScrollingAwayFromTheCaret();
     void wrappedLineIsWalkedRowByRow();
 };
 
@@ -378,6 +380,37 @@ void tst_TextView::scrollRangeEndsAtTheLastScreenfulOncePainted()
     const QRect last = view.cursorRect(view.buffer().lineStart(9'999));
     QVERIFY(view.viewport()->rect().contains(last));
     QVERIFY(last.bottom() > view.viewport()->height() - 2 * last.height());
+}
+
+// Page after page scrolled down and painted, the caret left at the start: the view keeps
+// the pieces on the screen laid out, and no more than its bound of characters in all.
+void tst_TextView::layoutsStayBoundedWhileScrollingAwayFromTheCaret()
+{
+    QStringList lines;
+    for (int line = 0; line < 20'000; ++line)
+        lines.append(u"line %1 of a text of many lines"_s.arg(line, 5, 10, QChar(u'0')));
+    TextView view;
+    prepare(view, lines.join(u"\r\n"_s), 0);
+    view.resize(400, 800);
+    const TextBuffer& buffer = view.buffer();
+    QScrollBar* vertical = view.verticalScrollBar();
+    while (buffer.lineOf(view.positionAt(QPointF(0, 0))) < 12'000) {
+        vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        view.viewport()->repaint();
+    }
+    QCOMPARE(view.caret(), 0);
+
+    std::vector<bool> laidOut;
+    for (qsizetype line = 0; line < buffer.lineCount(); ++line)
+        laidOut.push_back(view.layouts().laidOut(line, LinePiece::at(buffer, line, 0)));
+    const qsizetype firstShown = buffer.lineOf(view.positionAt(QPointF(0, 0)));
+    const qsizetype lastShown =
+        buffer.lineOf(view.positionAt(QPointF(0, view.viewport()->height() - 1)));
+    for (qsizetype line = firstShown; line <= lastShown; ++line)
+        QVERIFY2(laidOut[size_t(line)], qPrintable(QString::number(line)));
+    // At most the bound of characters in all, at thirty-eight characters a line.
+    const auto keptLines = std::count(laidOut.begin(), laidOut.end(), true);
+    QVERIFY2(keptLines * 38 <= 256 * 1024, qPrintable(QString::number(keptLines)));
 }
 
 void tst_TextView::wrappedLineIsWalkedRowByRow()
