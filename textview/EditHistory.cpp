@@ -8,11 +8,20 @@ bool holdsLineBreak(const QString& text)
 }
 
 // The marks of two runs of removed characters, the second following the first, as those of
-// one run.
-TextMarks joined(TextMarks first, qsizetype firstSize, const TextMarks& second)
+// one run. A mark at the end of the first is the text's own end mark, the first having taken
+// the rest of the text: it stays at the end, after the second.
+TextMarks joined(TextMarks first, qsizetype firstSize, const TextMarks& second,
+                 qsizetype secondSize)
 {
+    std::optional<TextMark> end;
+    if (!first.empty() && first.back().position == firstSize) {
+        end = first.back();
+        first.pop_back();
+    }
     for (const TextMark& mark : second)
         first.push_back({firstSize + mark.position, mark.value});
+    if (end)
+        first.push_back({firstSize + secondSize, end->value});
     return first;
 }
 
@@ -63,13 +72,14 @@ std::optional<Edit> EditHistory::grownBy(const Edit& edit, Kind kind) const
     if (!edit.inserted.isEmpty() || !last.inserted.isEmpty())
         return std::nullopt;
     if (edit.position == last.position) { // Delete, again and again
-        last.removedMarks =
-            joined(std::move(last.removedMarks), last.removed.size(), edit.removedMarks);
+        last.removedMarks = joined(std::move(last.removedMarks), last.removed.size(),
+                                   edit.removedMarks, edit.removed.size());
         last.removed += edit.removed;
         return last;
     }
     if (edit.position + edit.removed.size() == last.position) { // Backspace
-        last.removedMarks = joined(edit.removedMarks, edit.removed.size(), last.removedMarks);
+        last.removedMarks =
+            joined(edit.removedMarks, edit.removed.size(), last.removedMarks, last.removed.size());
         last.removed.prepend(edit.removed);
         last.position = edit.position;
         return last;

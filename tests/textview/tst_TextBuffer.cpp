@@ -150,6 +150,8 @@ private slots:
     void marksFollowEdits_data();
     void marksFollowEdits();
     void randomEditsMoveMarksAndUndoBringsThemBack();
+    void deletionsGroupedInOneStepBringTheirMarksBack_data();
+    void deletionsGroupedInOneStepBringTheirMarksBack();
     void aReplacementWithMarksAndAttributeIsOneUndoStep();
     void whatCannotGetItsMemoryChangesNothing_data();
     void whatCannotGetItsMemoryChangesNothing();
@@ -631,6 +633,41 @@ void tst_TextBuffer::randomEditsMoveMarksAndUndoBringsThemBack()
         QVERIFY(holdsInvariants(buffer));
     QCOMPARE(buffer.text(), text);
     QCOMPARE(buffer.marks(0, buffer.size() + 1), loaded);
+}
+
+using Ranges = QList<std::pair<qsizetype, qsizetype>>;
+
+// "abc" with a mark on each character and one at the end, deleted by Backspace or Delete
+// keys that make one undo step.
+void tst_TextBuffer::deletionsGroupedInOneStepBringTheirMarksBack_data()
+{
+    QTest::addColumn<Ranges>("deleted");
+    QTest::newRow("Backspaces over part") << Ranges{{2, 3}, {1, 2}};
+    QTest::newRow("Backspaces over the whole text") << Ranges{{2, 3}, {1, 2}, {0, 1}};
+    QTest::newRow("Deletes over part") << Ranges{{0, 1}, {0, 1}};
+    QTest::newRow("Deletes over the whole text") << Ranges{{0, 1}, {0, 1}, {0, 1}};
+}
+
+void tst_TextBuffer::deletionsGroupedInOneStepBringTheirMarksBack()
+{
+    QFETCH(Ranges, deleted);
+    const TextMarks loaded{{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+    TextBuffer buffer;
+    buffer.load(u"abc"_s, loaded);
+    for (const auto& [from, to] : deleted)
+        buffer.replace(from, to, QString(), Kind::Deleting);
+    const QString left = buffer.text();
+    const TextMarks marksLeft = buffer.marks(0, buffer.size() + 1);
+
+    QVERIFY(buffer.undo());
+    QCOMPARE(buffer.text(), u"abc"_s);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), loaded);
+    QVERIFY(holdsInvariants(buffer));
+    QVERIFY(!buffer.undo());
+    QVERIFY(buffer.redo());
+    QCOMPARE(buffer.text(), left);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), marksLeft);
+    QVERIFY(holdsInvariants(buffer));
 }
 
 // Reading a file again in another encoding replaces its text, its marks and what the owner
