@@ -77,7 +77,7 @@ TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                                quint32 attribute)
 {
-    return record({from, mid(from, to - from), text, this->marks(from, to), std::move(marks),
+    return record({from, mid(from, to - from), text, removedMarks(from, to), std::move(marks),
                    m_attribute, attribute},
                   EditKind::Command);
 }

@@ -153,6 +153,8 @@ private slots:
     void deletionsGroupedInOneStepBringTheirMarksBack_data();
     void deletionsGroupedInOneStepBringTheirMarksBack();
     void aReplacementWithMarksAndAttributeIsOneUndoStep();
+    void replacementsWithMarksUndoToTheOldMarks_data();
+    void replacementsWithMarksUndoToTheOldMarks();
     void whatCannotGetItsMemoryChangesNothing_data();
     void whatCannotGetItsMemoryChangesNothing();
     void midWithLfTurnsEachWholePairIntoLf();
@@ -692,6 +694,45 @@ void tst_TextBuffer::aReplacementWithMarksAndAttributeIsOneUndoStep()
     buffer.setAttribute(4);
     buffer.undo();
     QCOMPARE(buffer.attribute(), 4u);
+}
+
+// A replacement that brings marks of its own, as reading a file again or appending one does:
+// the marks after it, and those before it once it is undone.
+void tst_TextBuffer::replacementsWithMarksUndoToTheOldMarks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextMarks>("marks");
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<TextMarks>("insertedMarks");
+    QTest::addColumn<TextMarks>("expected");
+    QTest::newRow("the whole text read again, an end mark in both")
+        << u"old"_s << TextMarks{{1, 2}, {3, 9}} << qsizetype(0) << qsizetype(3) << u"new text"_s
+        << TextMarks{{8, 5}} << TextMarks{{8, 5}};
+}
+
+void tst_TextBuffer::replacementsWithMarksUndoToTheOldMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(TextMarks, marks);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+    QFETCH(QString, inserted);
+    QFETCH(TextMarks, insertedMarks);
+    QFETCH(TextMarks, expected);
+    TextBuffer buffer;
+    buffer.load(text, marks);
+    buffer.replace(from, to, inserted, insertedMarks, 0);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), expected);
+    QVERIFY(holdsInvariants(buffer));
+    QVERIFY(buffer.undo());
+    QCOMPARE(buffer.text(), text);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), marks);
+    QVERIFY(holdsInvariants(buffer));
+    QVERIFY(buffer.redo());
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), expected);
+    QVERIFY(holdsInvariants(buffer));
 }
 
 void tst_TextBuffer::whatCannotGetItsMemoryChangesNothing_data()
