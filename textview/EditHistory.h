@@ -8,8 +8,10 @@
 
 // One replacement in a text: the characters removed at position gave way to inserted, the
 // marks of the removed ones to those of the inserted ones (relative to position), and the
-// text's attribute (TextBuffer::attribute) went from one value to another. inPlace: the view
-// stays where it was after it, and after its undo and redo.
+// text's attribute (TextBuffer::attribute) went from one value to another. The marks of
+// either side may take in one just after its characters: the text's end mark, or the one
+// whose place a mark at the end of the other side takes. inPlace: the view stays where it
+// was after it, and after its undo and redo.
 struct Edit {
     qsizetype position = 0;
     QString removed;

@@ -18,8 +18,9 @@ public:
     // The marks at [from, to), their positions relative to from.
     TextMarks in(qsizetype from, qsizetype to) const;
     // The characters [position, position + removed) became added characters: the marks of
-    // the removed ones go, those after them move.
-    void replace(qsizetype position, qsizetype removed, qsizetype added);
+    // the removed ones go, and the one just after them as well when withNext; those after
+    // them move.
+    void replace(qsizetype position, qsizetype removed, qsizetype added, bool withNext = false);
     // Makes room for more marks, so that inserting as many cannot fail for memory.
     void reserve(qsizetype more) { m_marks.reserve(m_marks.size() + size_t(more)); }
     // Puts marks, their positions relative to position, where none stand yet.

@@ -710,6 +710,21 @@ void tst_TextBuffer::replacementsWithMarksUndoToTheOldMarks_data()
     QTest::newRow("the whole text read again, an end mark in both")
         << u"old"_s << TextMarks{{1, 2}, {3, 9}} << qsizetype(0) << qsizetype(3) << u"new text"_s
         << TextMarks{{8, 5}} << TextMarks{{8, 5}};
+    // The new characters' end mark describes the new end, where the old one no longer stands.
+    QTest::newRow("appended with an end mark of its own")
+        << u"ab"_s << TextMarks{{2, 9}} << qsizetype(2) << qsizetype(2) << u"\r\ncd"_s
+        << TextMarks{{4, 5}} << TextMarks{{6, 5}};
+    QTest::newRow("appended without an end mark")
+        << u"ab"_s << TextMarks{{2, 9}} << qsizetype(2) << qsizetype(2) << u"cd"_s
+        << TextMarks{{0, 5}} << TextMarks{{2, 5}, {4, 9}};
+    QTest::newRow("the end replaced, with an end mark of its own")
+        << u"abc"_s << TextMarks{{2, 7}, {3, 9}} << qsizetype(2) << qsizetype(3) << u"z"_s
+        << TextMarks{{1, 5}} << TextMarks{{3, 5}};
+    // Within the text, the mark at the new characters' end takes the place of the one of the
+    // character after them.
+    QTest::newRow("inserted within, with a mark at its end")
+        << u"abc"_s << TextMarks{{1, 7}, {3, 9}} << qsizetype(1) << qsizetype(1) << u"xy"_s
+        << TextMarks{{2, 5}} << TextMarks{{3, 5}, {5, 9}};
 }
 
 void tst_TextBuffer::replacementsWithMarksUndoToTheOldMarks()
