@@ -1,5 +1,7 @@
 #include "textview/EditHistory.h"
 
+#include "textview/Room.h"
+
 namespace {
 
 bool holdsLineBreak(const QString& text)
@@ -38,7 +40,7 @@ EditHistory::Entry EditHistory::prepare(const Edit& edit, Kind kind)
 {
     if (std::optional<Edit> grown = grownBy(edit, kind))
         return {std::move(*grown), kind, true};
-    m_steps.reserve(m_done + 1);
+    makeRoom(m_steps, m_done + 1);
     return {edit, kind, false};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textview/Room.h"
 #include "textview/TextMark.h"
 
 #include <array>
@@ -22,7 +23,7 @@ public:
     // them move.
     void replace(qsizetype position, qsizetype removed, qsizetype added, bool withNext = false);
     // Makes room for more marks, so that inserting as many cannot fail for memory.
-    void reserve(qsizetype more) { m_marks.reserve(m_marks.size() + size_t(more)); }
+    void reserve(qsizetype more) { makeRoom(m_marks, m_marks.size() + size_t(more)); }
     // Puts marks, their positions relative to position, where none stand yet.
     void insert(qsizetype position, const TextMarks& marks);
     // Gives every mark the value newValue(value); a mark whose value becomes 0 goes.
