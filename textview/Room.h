@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <algorithm>
 #include <vector>
 
@@ -12,4 +13,12 @@ template <typename T> void makeRoom(std::vector<T>& items, size_t size)
 {
     if (items.capacity() < size)
         items.reserve(std::max(size, 2 * items.capacity()));
+}
+
+// Makes text a string of its own with room for size characters in all, so that appending to
+// it up to that size allocates nothing.
+inline void makeRoom(QString& text, qsizetype size)
+{
+    if (!text.isDetached() || text.capacity() - text.data_ptr().freeSpaceAtBegin() < size)
+        text.reserve(std::max(size, 2 * text.size()));
 }
