@@ -78,6 +78,9 @@ EditHistory::Entry EditHistory::prepare(const Edit& edit, Kind kind)
 
 void EditHistory::record(Entry entry) noexcept
 {
+    // What the entry types is all the step types, or what it adds to a step that typed no
+    // line break.
+    const bool typesLineBreak = holdsLineBreak(entry.m_step.inserted);
     m_steps.resize(m_done); // a new edit drops what was undone
     switch (entry.m_growth) {
     case Entry::Growth::NewStep:
@@ -100,8 +103,8 @@ void EditHistory::record(Entry entry) noexcept
     }
     }
     m_lastKind = entry.m_kind;
-    m_grouping = (entry.m_kind == Kind::Typing || entry.m_kind == Kind::Deleting) &&
-                 !holdsLineBreak(m_steps.back().inserted);
+    m_grouping =
+        (entry.m_kind == Kind::Typing || entry.m_kind == Kind::Deleting) && !typesLineBreak;
 }
 
 // How the edit continues the last step's group, if it does.
