@@ -41,6 +41,7 @@ private slots:
     void selectionDraggedBelowTheViewScrollsOnItsOwn();
     void inputMethodComposesThenCommits();
     void composingOverASelectionReplacesIt();
+    void composingInTheLastScreenfulMovesTheScrollRange();
     void caretStaysInViewOfALongText();
     void caretPlacedWhileHiddenIsInViewOnceShown();
     void scrollRangeEndsAtTheLastScreenfulOncePainted();
@@ -325,6 +326,36 @@ void tst_TextView::composingOverASelectionReplacesIt()
     QCOMPARE(view.buffer().text(), u"a漢d"_s);
     press(view, QKeySequence(u"Ctrl+Z"_s));
     QCOMPARE(view.buffer().text(), u"a-bc-d"_s);
+}
+
+// The scroll bar ends where the last screenful starts: a preedit text of many rows at the
+// start of the last line fills that screenful, whose start moves on, and one far above leaves
+// it where it was.
+void tst_TextView::composingInTheLastScreenfulMovesTheScrollRange()
+{
+    TextView view;
+    const QString text = numberedLines(1'000);
+    prepare(view, text, text.size());
+    view.setSelection(view.buffer().lineStart(999), view.buffer().lineStart(999));
+    QScrollBar* vertical = view.verticalScrollBar();
+    QTRY_VERIFY(vertical->maximum() < text.size() - 100);
+    const int maximum = vertical->maximum();
+    const QString words = QStringList(60, u"word"_s).join(u' ');
+
+    QInputMethodEvent composing(words, {});
+    QApplication::sendEvent(&view, &composing);
+    QVERIFY2(vertical->maximum() > maximum, qPrintable(QString::number(vertical->maximum())));
+    QVERIFY(
+        view.viewport()->rect().contains(view.inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+    QInputMethodEvent ended;
+    QApplication::sendEvent(&view, &ended);
+    QCOMPARE(vertical->maximum(), maximum);
+
+    view.setSelection(view.buffer().lineStart(500), view.buffer().lineStart(500));
+    QApplication::sendEvent(&view, &composing);
+    QCOMPARE(vertical->maximum(), maximum);
+    QApplication::sendEvent(&view, &ended);
+    QCOMPARE(vertical->maximum(), maximum);
 }
 
 // Only the lines on the screen are laid out; the caret keys still bring any line into view.
