@@ -12,7 +12,6 @@
 // costs what typing in one without them costs.
 class MarkList {
 public:
-    bool isEmpty() const { return m_marks.empty(); }
     qsizetype size() const { return qsizetype(m_marks.size()); }
     // Takes marks, sorted, in place of all.
     void assign(TextMarks marks);
