@@ -8,8 +8,10 @@
 
 // One replacement in a text: the characters removed at position gave way to inserted, the
 // marks of the removed ones to those of the inserted ones (relative to position), and the
-// text's attribute (TextBuffer::attribute) went from one value to another. inPlace: the view
-// stays where it was after it, and after its undo and redo.
+// text's attribute (TextBuffer::attribute) went from one value to another. The marks of
+// either side may take in one just after its characters: the text's end mark, or the one
+// whose place a mark at the end of the other side takes. inPlace: the view stays where it
+// was after it, and after its undo and redo.
 struct Edit {
     qsizetype position = 0;
     QString removed;
@@ -33,23 +35,29 @@ struct Edit {
 // typed line break, a caret moved elsewhere or any other edit starts a new step.
 //
 // Recording and stepping come in two halves, so that the text can change between them: the
-// first allocates what the history needs and changes nothing, the second cannot fail.
+// first allocates what the history needs, room in the last step included, and changes
+// nothing the history records; the second cannot fail.
 class EditHistory {
 public:
     // InPlace: a command after which the view stays where it was, such as a replace-all.
     enum class Kind { Typing, Deleting, Command, InPlace };
 
-    // An edit made ready for the history: the step it adds, or the last step it grows.
+    // An edit made ready for the history: the step it adds, the edit the last step takes at
+    // its end, or the last step grown at its start.
     class Entry {
     private:
         friend class EditHistory;
-        Entry(Edit step, Kind kind, bool grows)
-            : m_step(std::move(step)), m_kind(kind), m_grows(grows)
+        // How the edit joins the history: as a step of its own, as the end of the last step
+        // (typing or Delete, taken in place), or as its start (Backspace, the step put
+        // together anew).
+        enum class Growth { NewStep, AtEnd, AtStart };
+        Entry(Edit step, Kind kind, Growth growth)
+            : m_step(std::move(step)), m_kind(kind), m_growth(growth)
         {
         }
         Edit m_step;
         Kind m_kind;
-        bool m_grows;
+        Growth m_growth;
     };
 
     void clear();
@@ -68,7 +76,7 @@ public:
     void stepForward() noexcept;
 
 private:
-    std::optional<Edit> grownBy(const Edit& edit, Kind kind) const;
+    Entry::Growth growthBy(const Edit& edit, Kind kind) const;
 
     std::vector<Edit> m_steps;
     size_t m_done = 0; // m_steps[0, m_done) are done, the rest undone

@@ -28,12 +28,13 @@ QString toText(const QString& text)
         std::find_if(view.begin(), view.end(), [](QChar c) { return c.isSurrogate(); });
     if (surrogate == view.end())
         return result; // the usual case: nothing copied
-    QString cleaned = result;
-    for (qsizetype index = surrogate - view.begin(); index < cleaned.size(); ++index) {
+    // Replaced in place: replacing a lone surrogate changes no later answer, as it never was
+    // the high half of a pair.
+    for (qsizetype index = surrogate - view.begin(); index < result.size(); ++index) {
         if (isLoneSurrogateAt(result, index))
-            cleaned[index] = QChar::ReplacementCharacter;
+            result[index] = QChar::ReplacementCharacter;
     }
-    return cleaned;
+    return result;
 }
 
 } // namespace ForeignText

@@ -24,10 +24,10 @@ TextMarks MarkList::in(qsizetype from, qsizetype to) const
     return found;
 }
 
-void MarkList::replace(qsizetype position, qsizetype removed, qsizetype added)
+void MarkList::replace(qsizetype position, qsizetype removed, qsizetype added, bool withNext)
 {
     const qsizetype first = firstAtOrAfter(position);
-    const qsizetype last = firstAtOrAfter(position + removed);
+    const qsizetype last = firstAtOrAfter(position + removed + (withNext ? 1 : 0));
     moveStep(first);
     for (qsizetype index = first; index < last; ++index)
         count(m_marks[size_t(index)].value, -1);

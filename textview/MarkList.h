@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textview/Room.h"
 #include "textview/TextMark.h"
 
 #include <array>
@@ -11,17 +12,17 @@
 // costs what typing in one without them costs.
 class MarkList {
 public:
-    bool isEmpty() const { return m_marks.empty(); }
     qsizetype size() const { return qsizetype(m_marks.size()); }
     // Takes marks, sorted, in place of all.
     void assign(TextMarks marks);
     // The marks at [from, to), their positions relative to from.
     TextMarks in(qsizetype from, qsizetype to) const;
     // The characters [position, position + removed) became added characters: the marks of
-    // the removed ones go, those after them move.
-    void replace(qsizetype position, qsizetype removed, qsizetype added);
+    // the removed ones go, and the one just after them as well when withNext; those after
+    // them move.
+    void replace(qsizetype position, qsizetype removed, qsizetype added, bool withNext = false);
     // Makes room for more marks, so that inserting as many cannot fail for memory.
-    void reserve(qsizetype more) { m_marks.reserve(m_marks.size() + size_t(more)); }
+    void reserve(qsizetype more) { makeRoom(m_marks, m_marks.size() + size_t(more)); }
     // Puts marks, their positions relative to position, where none stand yet.
     void insert(qsizetype position, const TextMarks& marks);
     // Gives every mark the value newValue(value); a mark whose value becomes 0 goes.

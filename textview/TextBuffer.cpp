@@ -77,8 +77,9 @@ TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                                quint32 attribute)
 {
-    return record({from, mid(from, to - from), text, this->marks(from, to), std::move(marks),
-                   m_attribute, attribute},
+    const bool marksTheEnd = !marks.empty() && marks.back().position == text.size();
+    return record({from, mid(from, to - from), text, removedMarks(from, to, marksTheEnd),
+                   std::move(marks), m_attribute, attribute},
                   EditKind::Command);
 }
 
@@ -137,11 +138,11 @@ QString TextBuffer::invariantFailure() const
     return {};
 }
 
-// The marks an edit of [from, to) removes: those of the characters, and the one at the end
-// as well when the whole text goes.
-TextMarks TextBuffer::removedMarks(qsizetype from, qsizetype to) const
+// The marks an edit of [from, to) removes: those of the characters, and the one at to as well
+// when the whole text goes or when the edit brings a mark of its own there.
+TextMarks TextBuffer::removedMarks(qsizetype from, qsizetype to, bool marksTo) const
 {
-    return marks(from, from == 0 && to == size() ? to + 1 : to);
+    return marks(from, marksTo || (from == 0 && to == size()) ? to + 1 : to);
 }
 
 TextChange TextBuffer::record(const Edit& edit, EditKind kind)
@@ -171,7 +172,11 @@ TextChange TextBuffer::apply(const Edit& edit)
     } else {
         m_marks.reserve(qsizetype(edit.insertedMarks.size()));
         m_text.replace(position, edit.removed.size(), edit.inserted);
-        m_marks.replace(position, edit.removed.size(), edit.inserted.size());
+        // The removed marks may take in the one just after the characters, whose place a mark
+        // at the end of the inserted ones takes.
+        const bool removesMarkAfter =
+            !edit.removedMarks.empty() && edit.removedMarks.back().position == edit.removed.size();
+        m_marks.replace(position, edit.removed.size(), edit.inserted.size(), removesMarkAfter);
         m_marks.insert(position, edit.insertedMarks);
     }
     // Only an edit that changed the attribute sets it: a change made outside the history

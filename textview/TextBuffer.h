@@ -102,7 +102,8 @@ public:
     TextChange replace(qsizetype from, qsizetype to, const QString& text,
                        EditKind kind = EditKind::Command);
     // The same, the new characters coming with marks (relative to from) and the text taking
-    // a new attribute, as one undo step.
+    // a new attribute, as one undo step. A mark at the new characters' end takes the place of
+    // the one at to: appended, the new text's end mark describes the new end.
     TextChange replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                        quint32 attribute);
 
@@ -134,7 +135,7 @@ public:
     }
 
 private:
-    TextMarks removedMarks(qsizetype from, qsizetype to) const;
+    TextMarks removedMarks(qsizetype from, qsizetype to, bool marksTo = false) const;
     TextChange record(const Edit& edit, EditKind kind);
     TextChange apply(const Edit& edit);
 

@@ -170,7 +170,8 @@ void TextView::edit(qsizetype from, qsizetype to, const QString& text, TextBuffe
     if (from == to && text.isEmpty())
         return;
     m_lazySelections.takeTexts();
-    const Place before = place();
+    // Only an edit in place looks at where the view stood before it.
+    const Place before = kind == TextBuffer::EditKind::InPlace ? place() : Place();
     applyChange(m_buffer.replace(from, to, text, kind), before);
 }
 

@@ -24,6 +24,8 @@ public:
     explicit TextView(QWidget* parent = nullptr);
 
     const TextBuffer& buffer() const { return m_buffer; }
+    // The pieces the view keeps laid out, to see what it holds without laying out more.
+    const LineLayouts& layouts() const { return m_layouts; }
     // Shows text, its line breaks CR LF, with a fresh undo history and the caret at the
     // start.
     void load(QString text);

@@ -236,10 +236,11 @@ int TextViewAccessible::offsetAtPoint(const QPoint& point) const
 void TextViewAccessible::scrollToSubstring(int startIndex, int)
 {
     const qsizetype start = view()->buffer().caretPosition(startIndex);
-    const QRect shown = view()->cursorRect(start);
-    if (shown.isNull() || shown.top() < 0 || shown.bottom() >= view()->viewport()->height())
+    QRect caret = view()->cursorRect(start);
+    if (caret.isNull() || caret.top() < 0 || caret.bottom() >= view()->viewport()->height()) {
         view()->scrollToTop(start);
-    const QRect caret = view()->cursorRect(start);
+        caret = view()->cursorRect(start);
+    }
     QScrollBar* horizontal = view()->horizontalScrollBar();
     if (caret.x() < 0 || caret.x() >= view()->viewport()->width())
         horizontal->setValue(horizontal->value() + caret.x() - view()->viewport()->width() / 2);

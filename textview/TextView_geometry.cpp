@@ -473,14 +473,11 @@ void TextView::revealPendingCaret()
 
 // Called after painting and after moving the caret, where no layout is in use: a view that is
 // not painted, or that jumps from place to place, would otherwise keep every piece it ever
-// laid out. The pieces from the top row to the caret's, and those nearest to them, stay.
+// laid out. The pieces nearest to the top row stay, those on the screen first; the caret's
+// own may go while it is off the screen, to be laid out again when the caret moves.
 void TextView::forgetHiddenLayouts() const
 {
-    const auto keyOf = [this](qsizetype position) {
-        const Spot spot = spotOf(position);
-        return LineLayouts::Key{spot.line, spot.piece.index};
-    };
-    const LineLayouts::Key top = keyOf(m_top);
-    const LineLayouts::Key caret = keyOf(m_caret);
-    m_layouts.trim(std::min(top, caret), std::max(top, caret));
+    const Spot top = spotOf(m_top);
+    const LineLayouts::Key key{top.line, top.piece.index};
+    m_layouts.trim(key, key);
 }

@@ -208,8 +208,16 @@ void TextView::showPreedit(const QInputMethodEvent* event)
             m_preeditCursorShown = attribute.length != 0;
         }
     }
+    // The last screenful is found walking up from the end of the text to the row above its
+    // top, and a preedit text changes the rows of its own line alone: only one in those lines,
+    // before or after this event, may move the screenful's top.
+    const qsizetype firstLineWalked = m_lastTop ? m_buffer.lineOf(*m_lastTop) - 1 : 0;
+    const auto movesLastTop = [firstLineWalked](const Preedit& shown) {
+        return shown.isActive() && shown.line >= firstLineWalked;
+    };
+    if (movesLastTop(m_layouts.preedit()) || movesLastTop(preedit))
+        m_lastTop.reset();
     m_layouts.setPreedit(std::move(preedit));
-    m_lastTop.reset();
     updateScrollBars();
     ensureCaretVisible();
     updateWholeView();

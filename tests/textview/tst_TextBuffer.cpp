@@ -150,7 +150,11 @@ private slots:
     void marksFollowEdits_data();
     void marksFollowEdits();
     void randomEditsMoveMarksAndUndoBringsThemBack();
+    void deletionsGroupedInOneStepBringTheirMarksBack_data();
+    void deletionsGroupedInOneStepBringTheirMarksBack();
     void aReplacementWithMarksAndAttributeIsOneUndoStep();
+    void replacementsWithMarksUndoToTheOldMarks_data();
+    void replacementsWithMarksUndoToTheOldMarks();
     void whatCannotGetItsMemoryChangesNothing_data();
     void whatCannotGetItsMemoryChangesNothing();
     void midWithLfTurnsEachWholePairIntoLf();
@@ -633,6 +637,41 @@ void tst_TextBuffer::randomEditsMoveMarksAndUndoBringsThemBack()
     QCOMPARE(buffer.marks(0, buffer.size() + 1), loaded);
 }
 
+using Ranges = QList<std::pair<qsizetype, qsizetype>>;
+
+// "abc" with a mark on each character and one at the end, deleted by Backspace or Delete
+// keys that make one undo step.
+void tst_TextBuffer::deletionsGroupedInOneStepBringTheirMarksBack_data()
+{
+    QTest::addColumn<Ranges>("deleted");
+    QTest::newRow("Backspaces over part") << Ranges{{2, 3}, {1, 2}};
+    QTest::newRow("Backspaces over the whole text") << Ranges{{2, 3}, {1, 2}, {0, 1}};
+    QTest::newRow("Deletes over part") << Ranges{{0, 1}, {0, 1}};
+    QTest::newRow("Deletes over the whole text") << Ranges{{0, 1}, {0, 1}, {0, 1}};
+}
+
+void tst_TextBuffer::deletionsGroupedInOneStepBringTheirMarksBack()
+{
+    QFETCH(Ranges, deleted);
+    const TextMarks loaded{{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+    TextBuffer buffer;
+    buffer.load(u"abc"_s, loaded);
+    for (const auto& [from, to] : deleted)
+        buffer.replace(from, to, QString(), Kind::Deleting);
+    const QString left = buffer.text();
+    const TextMarks marksLeft = buffer.marks(0, buffer.size() + 1);
+
+    QVERIFY(buffer.undo());
+    QCOMPARE(buffer.text(), u"abc"_s);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), loaded);
+    QVERIFY(holdsInvariants(buffer));
+    QVERIFY(!buffer.undo());
+    QVERIFY(buffer.redo());
+    QCOMPARE(buffer.text(), left);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), marksLeft);
+    QVERIFY(holdsInvariants(buffer));
+}
+
 // Reading a file again in another encoding replaces its text, its marks and what the owner
 // keeps in the attribute at once; undo takes all three back.
 void tst_TextBuffer::aReplacementWithMarksAndAttributeIsOneUndoStep()
@@ -655,6 +694,60 @@ void tst_TextBuffer::aReplacementWithMarksAndAttributeIsOneUndoStep()
     buffer.setAttribute(4);
     buffer.undo();
     QCOMPARE(buffer.attribute(), 4u);
+}
+
+// A replacement that brings marks of its own, as reading a file again or appending one does:
+// the marks after it, and those before it once it is undone.
+void tst_TextBuffer::replacementsWithMarksUndoToTheOldMarks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TextMarks>("marks");
+    QTest::addColumn<qsizetype>("from");
+    QTest::addColumn<qsizetype>("to");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<TextMarks>("insertedMarks");
+    QTest::addColumn<TextMarks>("expected");
+    QTest::newRow("the whole text read again, an end mark in both")
+        << u"old"_s << TextMarks{{1, 2}, {3, 9}} << qsizetype(0) << qsizetype(3) << u"new text"_s
+        << TextMarks{{8, 5}} << TextMarks{{8, 5}};
+    // The new characters' end mark describes the new end, where the old one no longer stands.
+    QTest::newRow("appended with an end mark of its own")
+        << u"ab"_s << TextMarks{{2, 9}} << qsizetype(2) << qsizetype(2) << u"\r\ncd"_s
+        << TextMarks{{4, 5}} << TextMarks{{6, 5}};
+    QTest::newRow("appended without an end mark")
+        << u"ab"_s << TextMarks{{2, 9}} << qsizetype(2) << qsizetype(2) << u"cd"_s
+        << TextMarks{{0, 5}} << TextMarks{{2, 5}, {4, 9}};
+    QTest::newRow("the end replaced, with an end mark of its own")
+        << u"abc"_s << TextMarks{{2, 7}, {3, 9}} << qsizetype(2) << qsizetype(3) << u"z"_s
+        << TextMarks{{1, 5}} << TextMarks{{3, 5}};
+    // Within the text, the mark at the new characters' end takes the place of the one of the
+    // character after them.
+    QTest::newRow("inserted within, with a mark at its end")
+        << u"abc"_s << TextMarks{{1, 7}, {3, 9}} << qsizetype(1) << qsizetype(1) << u"xy"_s
+        << TextMarks{{2, 5}} << TextMarks{{3, 5}, {5, 9}};
+}
+
+void tst_TextBuffer::replacementsWithMarksUndoToTheOldMarks()
+{
+    QFETCH(QString, text);
+    QFETCH(TextMarks, marks);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+    QFETCH(QString, inserted);
+    QFETCH(TextMarks, insertedMarks);
+    QFETCH(TextMarks, expected);
+    TextBuffer buffer;
+    buffer.load(text, marks);
+    buffer.replace(from, to, inserted, insertedMarks, 0);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), expected);
+    QVERIFY(holdsInvariants(buffer));
+    QVERIFY(buffer.undo());
+    QCOMPARE(buffer.text(), text);
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), marks);
+    QVERIFY(holdsInvariants(buffer));
+    QVERIFY(buffer.redo());
+    QCOMPARE(buffer.marks(0, buffer.size() + 1), expected);
+    QVERIFY(holdsInvariants(buffer));
 }
 
 void tst_TextBuffer::whatCannotGetItsMemoryChangesNothing_data()

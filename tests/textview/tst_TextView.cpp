@@ -1,4 +1,5 @@
 #include "tests/support/TextViewSteps.h"
+#include "textview/LinePieces.h"
 #include "textview/TextView.h"
 
 #include <QApplication>
@@ -40,9 +41,11 @@ private slots:
     void selectionDraggedBelowTheViewScrollsOnItsOwn();
     void inputMethodComposesThenCommits();
     void composingOverASelectionReplacesIt();
+    void composingInTheLastScreenfulMovesTheScrollRange();
     void caretStaysInViewOfALongText();
     void caretPlacedWhileHiddenIsInViewOnceShown();
     void scrollRangeEndsAtTheLastScreenfulOncePainted();
+    void layoutsStayBoundedWhileScrollingAwayFromTheCaret();
     void wrappedLineIsWalkedRowByRow();
 };
 
@@ -325,6 +328,36 @@ void tst_TextView::composingOverASelectionReplacesIt()
     QCOMPARE(view.buffer().text(), u"a-bc-d"_s);
 }
 
+// The scroll bar ends where the last screenful starts: a preedit text of many rows at the
+// start of the last line fills that screenful, whose start moves on, and one far above leaves
+// it where it was.
+void tst_TextView::composingInTheLastScreenfulMovesTheScrollRange()
+{
+    TextView view;
+    const QString text = numberedLines(1'000);
+    prepare(view, text, text.size());
+    view.setSelection(view.buffer().lineStart(999), view.buffer().lineStart(999));
+    QScrollBar* vertical = view.verticalScrollBar();
+    QTRY_VERIFY(vertical->maximum() < text.size() - 100);
+    const int maximum = vertical->maximum();
+    const QString words = QStringList(60, u"word"_s).join(u' ');
+
+    QInputMethodEvent composing(words, {});
+    QApplication::sendEvent(&view, &composing);
+    QVERIFY2(vertical->maximum() > maximum, qPrintable(QString::number(vertical->maximum())));
+    QVERIFY(
+        view.viewport()->rect().contains(view.inputMethodQuery(Qt::ImCursorRectangle).toRect()));
+    QInputMethodEvent ended;
+    QApplication::sendEvent(&view, &ended);
+    QCOMPARE(vertical->maximum(), maximum);
+
+    view.setSelection(view.buffer().lineStart(500), view.buffer().lineStart(500));
+    QApplication::sendEvent(&view, &composing);
+    QCOMPARE(vertical->maximum(), maximum);
+    QApplication::sendEvent(&view, &ended);
+    QCOMPARE(vertical->maximum(), maximum);
+}
+
 // Only the lines on the screen are laid out; the caret keys still bring any line into view.
 void tst_TextView::caretStaysInViewOfALongText()
 {
@@ -378,6 +411,37 @@ void tst_TextView::scrollRangeEndsAtTheLastScreenfulOncePainted()
     const QRect last = view.cursorRect(view.buffer().lineStart(9'999));
     QVERIFY(view.viewport()->rect().contains(last));
     QVERIFY(last.bottom() > view.viewport()->height() - 2 * last.height());
+}
+
+// Page after page scrolled down and painted, the caret left at the start: the view keeps
+// the pieces on the screen laid out, and no more than its bound of characters in all.
+void tst_TextView::layoutsStayBoundedWhileScrollingAwayFromTheCaret()
+{
+    QStringList lines;
+    for (int line = 0; line < 20'000; ++line)
+        lines.append(u"line %1 of a text of many lines"_s.arg(line, 5, 10, QChar(u'0')));
+    TextView view;
+    prepare(view, lines.join(u"\r\n"_s), 0);
+    view.resize(400, 800);
+    const TextBuffer& buffer = view.buffer();
+    QScrollBar* vertical = view.verticalScrollBar();
+    while (buffer.lineOf(view.positionAt(QPointF(0, 0))) < 12'000) {
+        vertical->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        view.viewport()->repaint();
+    }
+    QCOMPARE(view.caret(), 0);
+
+    std::vector<bool> laidOut;
+    for (qsizetype line = 0; line < buffer.lineCount(); ++line)
+        laidOut.push_back(view.layouts().laidOut(line, LinePiece::at(buffer, line, 0)));
+    const qsizetype firstShown = buffer.lineOf(view.positionAt(QPointF(0, 0)));
+    const qsizetype lastShown =
+        buffer.lineOf(view.positionAt(QPointF(0, view.viewport()->height() - 1)));
+    for (qsizetype line = firstShown; line <= lastShown; ++line)
+        QVERIFY2(laidOut[size_t(line)], qPrintable(QString::number(line)));
+    // At most the bound of characters in all, at thirty-eight characters a line.
+    const auto keptLines = std::count(laidOut.begin(), laidOut.end(), true);
+    QVERIFY2(keptLines * 38 <= 256 * 1024, qPrintable(QString::number(keptLines)));
 }
 
 void tst_TextView::wrappedLineIsWalkedRowByRow()
