@@ -53,12 +53,12 @@ void RichTextBox::setText(QString text)
     changeText(std::move(text), View::FollowsChange);
 }
 
-void RichTextBox::setTextInPlace(QString text)
+void RichTextBox::setTextInPlace(QString text, const Replacements& replacements)
 {
-    changeText(std::move(text), View::StaysInPlace);
+    changeText(std::move(text), View::StaysInPlace, replacements);
 }
 
-void RichTextBox::changeText(QString text, View view)
+void RichTextBox::changeText(QString text, View view, const Replacements& replacements)
 {
     // Both texts break their lines with CR LF only, so neither end of the part that differs
     // falls inside a line break.
@@ -81,17 +81,28 @@ void RichTextBox::changeText(QString text, View view)
     // at the cost of that part.
     using Replace = void (TextView::*)(qsizetype, qsizetype, const QString&);
     const Replace replaceText = view == View::StaysInPlace
-                                    ? &TextView::replaceInPlace
+                                    ? static_cast<Replace>(&TextView::replaceInPlace)
                                     : static_cast<Replace>(&TextView::replace);
+    // The replacements tell where each character went while the text is theirs, line
+    // breaks and all.
+    const bool marksFollow =
+        !replacements.at.empty() && text.size() == size + replacements.growth();
+    const auto replaceSpan = [&](qsizetype from, qsizetype to, const QString& inserted) {
+        const TextMarks marks = marksFollow ? buffer().marks(from, to) : TextMarks();
+        if (marks.empty())
+            (this->*replaceText)(from, to, inserted);
+        else
+            replaceInPlace(from, to, inserted, marksAfter(marks, from, replacements));
+    };
     if (2 * (differingEnd - prefix) > text.size()) {
-        (this->*replaceText)(0, size, text);
+        replaceSpan(0, size, text);
         if (view == View::FollowsChange)
             setSelection(differingEnd, differingEnd);
         return;
     }
     QString inserted = QStringView(text).sliced(prefix, differingEnd - prefix).toString();
     text = QString(); // a text handed over by move is no longer needed beside its middle
-    (this->*replaceText)(prefix, size - suffix, inserted);
+    replaceSpan(prefix, size - suffix, inserted);
 }
 
 void RichTextBox::appendText(const QString& text)

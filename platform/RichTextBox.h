@@ -2,6 +2,7 @@
 
 #include "files/FileFormat.h"
 #include "platform/Twips.h"
+#include "textview/ReplacedMarks.h"
 #include "textview/TextView.h"
 
 class QMimeData;
@@ -31,8 +32,10 @@ public:
     void setText(QString text);
     // The same, but the view stays where it was: the top line and the caret's line and column
     // (limited to the new text), and so on the undo and redo of the edit. For a command that
-    // rewrites the whole text, such as a replace-all.
-    void setTextInPlace(QString text);
+    // rewrites the whole text, such as a replace-all; where it tells its replacements, the
+    // marks of the characters it did not replace stay with them (a line's own break, a
+    // character's own code).
+    void setTextInPlace(QString text, const Replacements& replacements = {});
     // Adds text at the end as one undoable edit: the same as setting Text() + text, at the
     // cost of the added text only.
     void appendText(const QString& text);
@@ -130,7 +133,7 @@ protected:
 private:
     // Whether the view follows a change of the text to its end, or stays where it was.
     enum class View { FollowsChange, StaysInPlace };
-    void changeText(QString text, View view);
+    void changeText(QString text, View view, const Replacements& replacements = {});
     // Runs work as attempt does, the view settled after a failure, but without the box's
     // message: for an edit whose failure the caller tells (reading a file). Whether it ran
     // through.

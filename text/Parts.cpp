@@ -46,9 +46,10 @@ private:
 // guarded comparison may also read a few characters back into the tail of the output.
 class ReplaceAllPass {
 public:
-    ReplaceAllPass(QStringView text, QStringView find, QStringView replacement)
+    ReplaceAllPass(QStringView text, QStringView find, QStringView replacement,
+                   std::vector<qsizetype>* replacedAt)
         : m_text(text), m_find(find), m_replacement(replacement), m_occurrences(find),
-          m_findInReplacement(m_occurrences.firstIn(replacement, 0))
+          m_findInReplacement(m_occurrences.firstIn(replacement, 0)), m_replacedAt(replacedAt)
     {
     }
 
@@ -84,6 +85,8 @@ private:
     // replacement that is the character that followed the removed occurrence.
     void replaceAt(qsizetype match)
     {
+        if (m_replacedAt)
+            m_replacedAt->push_back(match);
         m_output.append(m_text.sliced(m_copied, match - m_copied));
         m_output.append(m_replacement);
         m_copied = match + m_find.size();
@@ -127,6 +130,7 @@ private:
     const QStringView m_replacement;
     const Occurrences m_occurrences;
     const qsizetype m_findInReplacement;
+    std::vector<qsizetype>* const m_replacedAt;
     Output m_output;
     qsizetype m_copied = 0; // input before this position is already in the output
     qsizetype m_from = 0;   // input position where the next search begins
@@ -135,11 +139,11 @@ private:
 } // namespace
 
 QString strRepAll(const QString& text, const QString& find, const QString& replacement,
-                  bool mechanical)
+                  bool mechanical, std::vector<qsizetype>* replacedAt)
 {
     if (find.isEmpty())
         return text;
-    ReplaceAllPass pass(text, find, replacement);
+    ReplaceAllPass pass(text, find, replacement, replacedAt);
     const qsizetype firstMatch = pass.nextMatch();
     if (firstMatch < 0)
         return text; // shares the text's data instead of copying it

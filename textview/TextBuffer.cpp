@@ -75,12 +75,12 @@ TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text
 }
 
 TextChange TextBuffer::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
-                               quint32 attribute)
+                               quint32 attribute, EditKind kind)
 {
     const bool marksTheEnd = !marks.empty() && marks.back().position == text.size();
     return record({from, mid(from, to - from), text, removedMarks(from, to, marksTheEnd),
-                   std::move(marks), m_attribute, attribute},
-                  EditKind::Command);
+                   std::move(marks), m_attribute, attribute, kind == EditKind::InPlace},
+                  kind);
 }
 
 QString TextBuffer::midWithLf(qsizetype position, qsizetype length) const

@@ -105,7 +105,7 @@ public:
     // a new attribute, as one undo step. A mark at the new characters' end takes the place of
     // the one at to: appended, the new text's end mark describes the new end.
     TextChange replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
-                       quint32 attribute);
+                       quint32 attribute, EditKind kind = EditKind::Command);
 
     // The marks at [from, to), relative to from.
     TextMarks marks(qsizetype from, qsizetype to) const { return m_marks.in(from, to); }

@@ -50,6 +50,15 @@ void TextView::replaceInPlace(qsizetype from, qsizetype to, const QString& text)
     edit(from, to, text, TextBuffer::EditKind::InPlace);
 }
 
+void TextView::replaceInPlace(qsizetype from, qsizetype to, const QString& text, TextMarks marks)
+{
+    m_lazySelections.takeTexts();
+    const Place before = place();
+    applyChange(m_buffer.replace(from, to, text, std::move(marks), m_buffer.attribute(),
+                                 TextBuffer::EditKind::InPlace),
+                before);
+}
+
 void TextView::replace(qsizetype from, qsizetype to, const QString& text, TextMarks marks,
                        quint32 attribute)
 {

@@ -45,6 +45,8 @@ public:
     // command that rewrites much of the text, such as a replace-all, after which the user
     // reads on where they were. Out of memory, it throws std::bad_alloc and changes nothing.
     void replaceInPlace(qsizetype from, qsizetype to, const QString& text);
+    // The same, the new characters coming with their marks (relative to from).
+    void replaceInPlace(qsizetype from, qsizetype to, const QString& text, TextMarks marks);
     // The threads the view may spread long work over, such as a copy of a long text.
     void setThreads(TextThreads threads) { m_buffer.setThreads(std::move(threads)); }
     // Runs a command that may not get the memory it needs, as the view's own commands (keys,

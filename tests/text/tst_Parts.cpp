@@ -3,6 +3,7 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -21,6 +22,21 @@ QString visible(const QString& s)
     QString shown = s;
     shown.replace(u'\r', u"\\r"_s).replace(u'\n', u"\\n"_s);
     return u'"' + shown + u'"';
+}
+
+// The text with replacement put in at each of the positions strRepAll said it replaced.
+QString replacedAtPositions(const QString& text, const QString& find, const QString& replacement,
+                            const std::vector<qsizetype>& positions)
+{
+    QString result;
+    qsizetype copied = 0;
+    for (const qsizetype position : positions) {
+        if (position < copied || text.sliced(position, find.size()) != find)
+            return u"(not an occurrence at %1)"_s.arg(position);
+        result += text.sliced(copied, position - copied) + replacement;
+        copied = position + find.size();
+    }
+    return result + text.sliced(copied);
 }
 
 class RandomStrings {
@@ -159,11 +175,14 @@ void tst_Parts::agreesWithStepwiseAlgorithm()
         const QString replacement = random.replacement(find);
         for (const bool mechanical : {false, true}) {
             const QString expected = StepwiseRepAll::strRepAll(text, find, replacement, mechanical);
-            const QString actual = strRepAll(text, find, replacement, mechanical);
-            QVERIFY2(actual == expected,
+            std::vector<qsizetype> replacedAt;
+            const QString actual = strRepAll(text, find, replacement, mechanical, &replacedAt);
+            const QString rebuilt = replacedAtPositions(text, find, replacement, replacedAt);
+            QVERIFY2(actual == expected && rebuilt == expected,
                      qPrintable(u"text %1, find %2, replacement %3, %4: got %5, expected %6"_s.arg(
                          visible(text), visible(find), visible(replacement),
-                         mechanical ? u"mechanical"_s : u"guarded"_s, visible(actual),
+                         mechanical ? u"mechanical"_s : u"guarded"_s,
+                         visible(actual) + u", from its positions "_s + visible(rebuilt),
                          visible(expected))));
         }
     }

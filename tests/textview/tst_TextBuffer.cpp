@@ -1,4 +1,5 @@
 #include "tests/support/BufferHistory.h"
+#include "textview/ReplacedMarks.h"
 #include "textview/TextBuffer.h"
 
 #include <QRandomGenerator>
@@ -147,6 +148,8 @@ private slots:
     void undoSteps();
     void redoIsDroppedByANewEdit();
     void loadStartsAFreshHistory();
+    void marksFollowReplacementsOfOccurrences_data();
+    void marksFollowReplacementsOfOccurrences();
     void marksFollowEdits_data();
     void marksFollowEdits();
     void randomEditsMoveMarksAndUndoBringsThemBack();
@@ -550,6 +553,25 @@ void tst_TextBuffer::loadStartsAFreshHistory()
     buffer.load(u"c"_s);
     QVERIFY(!buffer.undo());
     QCOMPARE(buffer.text(), u"c"_s);
+}
+
+// Marks at 0, 2, 3, 5 and 8 of a span from 10 on, after "xy" was replaced at 12 and 16 of the
+// whole text (2 and 6 of the span).
+void tst_TextBuffer::marksFollowReplacementsOfOccurrences_data()
+{
+    QTest::addColumn<qsizetype>("replacementLength");
+    QTest::addColumn<TextMarks>("expected");
+    QTest::newRow("by longer text")
+        << qsizetype(5) << TextMarks{{0, 1}, {8, 4}, {14, 5}}; // those at 2 and 3 replaced
+    QTest::newRow("by nothing") << qsizetype(0) << TextMarks{{0, 1}, {3, 4}, {4, 5}};
+}
+
+void tst_TextBuffer::marksFollowReplacementsOfOccurrences()
+{
+    QFETCH(qsizetype, replacementLength);
+    QFETCH(TextMarks, expected);
+    const TextMarks marks{{0, 1}, {2, 2}, {3, 3}, {5, 4}, {8, 5}};
+    QCOMPARE(marksAfter(marks, 10, {{12, 16}, 2, replacementLength}), expected);
 }
 
 // "ab", a break, "cd", a break, "ef", with marks on both breaks and at the end of the text.

@@ -5,6 +5,7 @@
 #include "platform/StatusBar.h"
 #include "platform/Twips.h"
 #include "platform/WindowList.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ProgramTestCase.h"
 #include "windows/document/frmDocument.h"
 #include "windows/main/frmMain.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -112,6 +114,8 @@ private slots:
     void replaceAllIsOneUndoableEdit();
     void replaceAllKeepsTheViewAndTheCaret_data();
     void replaceAllKeepsTheViewAndTheCaret();
+    void replaceAllKeepsWhatTheFileHeldBesideTheCharactersItLeaves_data();
+    void replaceAllKeepsWhatTheFileHeldBesideTheCharactersItLeaves();
     void historiesHoldEachStringOnce_data();
     void historiesHoldEachStringOnce();
     void cmbAddItemRefusesBadIndexAndEmptyString();
@@ -479,6 +483,47 @@ void tst_frmReplace::replaceAllIsOneUndoableEdit()
     // One Ctrl+Z in the document undoes the whole replace-all, and only that.
     QTest::keyClick(document(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(document()->Text(), u"ab b"_s);
+}
+
+void tst_frmReplace::replaceAllKeepsWhatTheFileHeldBesideTheCharactersItLeaves_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("findStr");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QByteArray>("saved");
+    // Files of LF lines with one line of its own break, replaced whole or in the middle.
+    QTest::newRow("the whole text")
+        << "a1\nb\r\nc\na1\n"_ba << u"a1"_s << u"XYZ"_s << "XYZ\nb\r\nc\nXYZ\n"_ba;
+    QTest::newRow("between two matches") << "keep\nq\nb\r\nq\nkeep\nkeep\nkeep\n"_ba << u"q"_s
+                                         << QString() << "keep\n\nb\r\n\nkeep\nkeep\nkeep\n"_ba;
+    QTest::newRow("a match right before its break")
+        << "a\nb\r\nc\n"_ba << u"b"_s << u"BB"_s << "a\nBB\r\nc\n"_ba;
+    // Code page 932's NEC code of "≒" beside the one that Windows writes, 0x81E0.
+    QTest::newRow("a character's own code")
+        << "\x87\x90 a\r\n"_ba << u"a"_s << u"b"_s << "\x87\x90 b\r\n"_ba;
+}
+
+// What the file held beside its characters (a line's own break, a character's own code)
+// stays with every character that Replace All leaves, and comes back whole on Ctrl+Z.
+void tst_frmReplace::replaceAllKeepsWhatTheFileHeldBesideTheCharactersItLeaves()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, findStr);
+    QFETCH(QString, replacement);
+    QFETCH(QByteArray, saved);
+    const QTemporaryDir folder;
+    const QString path = folder.filePath(u"mixed.txt"_s);
+    QVERIFY(FileBytes::write(path, file));
+    QVERIFY(document()->LoadFile(path));
+    QVERIFY(openDialog());
+
+    replaceAll(findStr, replacement);
+    QVERIFY(document()->SaveFile(path, 1));
+    QCOMPARE(FileBytes::read(path), saved);
+
+    QTest::keyClick(document(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(document()->SaveFile(path, 1));
+    QCOMPARE(FileBytes::read(path), file);
 }
 
 void tst_frmReplace::replaceAllKeepsTheViewAndTheCaret_data()

@@ -85,12 +85,17 @@ void frmReplace::cmdRepAll_Click()
     // A text too large for the memory left is refused with the box's message, the document
     // unchanged.
     target->attempt([&] {
+        // Where the text carries marks (a line's own break, a character's own code), the
+        // places replaced let those of the other characters stay with them.
+        Replacements replacements{{}, findStr.size(), replacementText.size()};
+        const bool marked = target->buffer().markList().size() > 0;
         // The box's text is read for the call alone: held on to, it would make the box copy
         // its whole text before changing it.
-        QString replaced = strRepAll(target->Text(), findStr, replacementText, mechanical);
+        QString replaced = strRepAll(target->Text(), findStr, replacementText, mechanical,
+                                     marked ? &replacements.at : nullptr);
         // One edit of the whole text: a single undo in the document brings the old text back.
         // The view stays where the user was reading, on the undo too.
-        target->setTextInPlace(std::move(replaced));
+        target->setTextInPlace(std::move(replaced), replacements);
     });
     cmbAddItem(0, findStr);
     cmbAddItem(1, replacement);
